@@ -1,0 +1,50 @@
+#pragma once
+// Every control of the window as one table: name, kind, caption, place and size in twips, tab
+// index, font and colours. The window is built from it row by row; rows run from the front of
+// the stacking order to the back.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace wq::app {
+
+enum class ControlKind { List, Frame, Label, Button, EditBox, Timer, PictureBox };
+
+inline constexpr int kTwipsPerPixel = 15;
+
+struct FontSpec
+{
+    QString family; // empty: the window's default font
+    QFont::Weight weight = QFont::Normal;
+    qreal pointSize = 0;
+};
+
+struct ControlSpec
+{
+    QString name;
+    ControlKind kind;
+    QString caption;
+    int left = 0, top = 0, width = 0, height = 0; // twips; inside Frame2 relative to the frame
+    int tabIndex = -1;                            // -1: takes no part in the tab order
+    QString parent;                               // empty: the window itself
+    FontSpec font;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    std::optional<QColor> background; // opaque background; none: transparent
+    std::optional<QColor> textColor;
+    int intervalMs = 0;     // timers only
+    QString accessibleName; // for controls whose caption does not say what they are
+};
+
+const std::vector<ControlSpec> &controlTable();
+
+// The window's caption, client size (twips) and default font.
+QString windowCaption();
+inline constexpr int kClientWidthTwips = 15270;
+inline constexpr int kClientHeightTwips = 10980;
+FontSpec windowDefaultFont();
+
+} // namespace wq::app

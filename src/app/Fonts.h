@@ -1,0 +1,31 @@
+#pragma once
+// The window asks for the font families it was designed with (新細明體, 標楷體, 王漢宗特明體繁).
+// Where they are not installed, Qt's font substitution maps each to a free font from Debian of
+// the same style: a Ming face, a Kai (brush) face and a heavy Ming face.
+
+#include "ControlTable.h"
+
+#include <QFont>
+#include <QStringList>
+
+namespace wq::app {
+
+struct FontSubstitute
+{
+    QString family;          // as the window asks for it
+    QStringList substitutes; // free faces of the same style, best first
+    // Weight that keeps the design's look when a substitute stands in (a heavy face whose regular
+    // weight is already bold); QFont::Normal keeps the requested weight.
+    QFont::Weight substituteWeight;
+};
+
+const std::vector<FontSubstitute> &fontSubstitutes();
+
+// Registers the substitutes with Qt. Call once, after the application object exists.
+void installFontSubstitutes();
+
+// The font for a control: the requested family, weight and size (the window's font where the
+// control names no family), with the substitute's weight where the family itself is missing.
+QFont controlFont(const FontSpec &spec, const QFont &windowFont);
+
+} // namespace wq::app

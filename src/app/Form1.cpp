@@ -1,0 +1,291 @@
+#include "Form1.h"
+
+#include "ControlTable.h"
+#include "Fonts.h"
+
+#include "drill/PracticeTime.h"
+#include "pictures/PictureFolder.h"
+#include "platform/CaptionLabel.h"
+#include "platform/KeyField.h"
+#include "platform/PictureView.h"
+#include "platform/QtPlatform.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace wq::app {
+
+using platform::KeyField;
+using platform::PictureView;
+
+// The platform adapters over this window's widgets, and the default services.
+struct Form1::Adapters
+{
+    explicit Adapters(const Form1 &form)
+        : label{platform::QtLabel(findLabel(form, "Label1")), platform::QtLabel(findLabel(form, "Label2")),
+                platform::QtLabel(findLabel(form, "Label3")), platform::QtLabel(findLabel(form, "Label4")),
+                platform::QtLabel(findLabel(form, "Label5")), platform::QtLabel(findLabel(form, "Label6")),
+                platform::QtLabel(findLabel(form, "Label7"))},
+          command1(qobject_cast<QPushButton *>(form.control(QStringLiteral("Command1")))),
+          text1(qobject_cast<QLineEdit *>(form.control(QStringLiteral("Text1")))),
+          combo1(qobject_cast<QComboBox *>(form.control(QStringLiteral("Combo1")))),
+          image1(findPicture(form, "Image1")), image2(findPicture(form, "Image2")),
+          image3(findPicture(form, "Image3")), timer1(form.timer(QStringLiteral("Timer1"))),
+          timer2(form.timer(QStringLiteral("Timer2"))), dialogs(const_cast<Form1 *>(&form))
+    {
+    }
+
+    static QLabel *findLabel(const Form1 &form, const char *name)
+    {
+        return qobject_cast<QLabel *>(form.control(QLatin1String(name)));
+    }
+    static PictureView *findPicture(const Form1 &form, const char *name)
+    {
+        return qobject_cast<PictureView *>(form.control(QLatin1String(name)));
+    }
+
+    platform::QtLabel label[7];
+    platform::QtButton command1;
+    platform::QtEditBox text1;
+    platform::QtChoiceList combo1;
+    platform::QtPictureBox image1, image2, image3;
+    platform::QtTimer timer1, timer2;
+    platform::QtDialogs dialogs;
+    platform::SystemClock clock;
+    platform::QtRandom random;
+};
+
+namespace {
+
+QRect pixels(const ControlSpec &spec)
+{
+    return {spec.left / kTwipsPerPixel, spec.top / kTwipsPerPixel, spec.width / kTwipsPerPixel,
+            spec.height / kTwipsPerPixel};
+}
+
+void setColours(QWidget *widget, const ControlSpec &spec)
+{
+    QPalette palette = widget->palette();
+    if (spec.background) {
+        palette.setColor(QPalette::Window, *spec.background);
+        widget->setAutoFillBackground(true);
+    }
+    if (spec.textColor)
+        palette.setColor(QPalette::WindowText, *spec.textColor);
+    widget->setPalette(palette);
+}
+
+QWidget *createWidget(const ControlSpec &spec, QWidget *parent)
+{
+    switch (spec.kind) {
+    case ControlKind::List: {
+        auto *list = new QComboBox(parent);
+        list->addItems(drill::practiceTimeItems());
+        list->setCurrentIndex(-1);
+        return list;
+    }
+    case ControlKind::Frame:
+        return new QGroupBox(spec.caption, parent);
+    case ControlKind::Label: {
+        auto *label = new platform::CaptionLabel(spec.caption, parent);
+        label->setAlignment(spec.alignment);
+        return label;
+    }
+    case ControlKind::Button:
+        return new QPushButton(spec.caption, parent);
+    case ControlKind::EditBox: {
+        auto *field = new KeyField(parent);
+        field->setText(spec.caption);
+        return field;
+    }
+    case ControlKind::PictureBox:
+        return new PictureView(parent);
+    case ControlKind::Timer:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Form1::Form1() : Form1(Services{}) {}
+
+Form1::Form1(Services services) : m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(windowCaption());
+    setFixedSize(kClientWidthTwips / kTwipsPerPixel, kClientHeightTwips / kTwipsPerPixel);
+    setFont(controlFont(windowDefaultFont(), font()));
+    m_background = QPixmap(QStringLiteral(":/background.jpg"));
+
+    if (m_services.programFolder.isEmpty())
+        m_services.programFolder = QCoreApplication::applicationDirPath();
+    if (!m_services.endProgram) {
+        m_services.endProgram = [] {
+            std::fflush(nullptr);
+            std::_Exit(EXIT_SUCCESS);
+        };
+    }
+    createControls();
+    createDrill();
+    createConnections();
+}
+
+Form1::~Form1() = default;
+
+QTimer *Form1::timer(const QString &name) const
+{
+    return m_timers.value(name);
+}
+
+void Form1::createControls()
+{
+    const std::vector<ControlSpec> &table = controlTable();
+    // Parents first: Frame2 holds four of the labels.
+    for (const ControlSpec &spec : table) {
+        if (spec.kind == ControlKind::Timer) {
+            auto *timer = new QTimer(this);
+            timer->setObjectName(spec.name);
+            timer->setInterval(spec.intervalMs);
+            timer->setTimerType(Qt::PreciseTimer);
+            m_timers.insert(spec.name, timer);
+            continue;
+        }
+        if (!spec.parent.isEmpty())
+            continue;
+        QWidget *widget = createWidget(spec, this);
+        m_controls.insert(spec.name, widget);
+    }
+    for (const ControlSpec &spec : table) {
+        if (!spec.parent.isEmpty())
+            m_controls.insert(spec.name, createWidget(spec, m_controls.value(spec.parent)));
+    }
+
+    for (const ControlSpec &spec : table) {
+        QWidget *widget = m_controls.value(spec.name);
+        if (!widget)
+            continue;
+        widget->setObjectName(spec.name);
+        widget->setGeometry(pixels(spec));
+        widget->setFont(controlFont(spec.font, font()));
+        setColours(widget, spec);
+        if (!spec.accessibleName.isEmpty())
+            widget->setAccessibleName(spec.accessibleName);
+        if (spec.tabIndex < 0 || spec.kind == ControlKind::Label || spec.kind == ControlKind::Frame)
+            widget->setFocusPolicy(Qt::NoFocus);
+    }
+
+    // Stacking: the table runs from front to back, so raise from the back row to the front row.
+    for (auto row = table.rbegin(); row != table.rend(); ++row) {
+        if (QWidget *widget = m_controls.value(row->name))
+            widget->raise();
+    }
+
+    // Tab order by tab index, among the controls that take the focus.
+    std::vector<const ControlSpec *> focusable;
+    for (const ControlSpec &spec : table) {
+        if (QWidget *widget = m_controls.value(spec.name);
+            widget && widget->focusPolicy() != Qt::NoFocus)
+            focusable.push_back(&spec);
+    }
+    std::sort(focusable.begin(), focusable.end(),
+              [](const ControlSpec *a, const ControlSpec *b) { return a->tabIndex < b->tabIndex; });
+    for (std::size_t i = 1; i < focusable.size(); ++i)
+        setTabOrder(m_controls.value(focusable[i - 1]->name), m_controls.value(focusable[i]->name));
+    if (!focusable.empty())
+        m_controls.value(focusable.front()->name)->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::createDrill()
+{
+    m_adapters = std::make_unique<Adapters>(*this);
+    Adapters &a = *m_adapters;
+    platform::Dialogs &dialogs = m_services.dialogs ? *m_services.dialogs : a.dialogs;
+    platform::Clock &clock = m_services.clock ? *m_services.clock : a.clock;
+    platform::Random &random = m_services.random ? *m_services.random : a.random;
+    const drill::DrillControls controls{
+        a.label[0], a.label[1], a.label[2], a.label[3], a.label[4], a.label[5], a.label[6],
+        a.command1, a.text1,    a.combo1,   a.image1,   a.image2,   a.image3,   a.timer1,
+        a.timer2,   dialogs,    clock,      random};
+    m_drill = std::make_unique<drill::Drill>(controls,
+                                             pictures::PictureFolder(m_services.programFolder));
+}
+
+void Form1::createConnections()
+{
+    drill::Drill *drill = m_drill.get();
+    connect(qobject_cast<QPushButton *>(control(QStringLiteral("Command1"))), &QPushButton::clicked,
+            this, [drill] { drill->command1Click(); });
+    connect(qobject_cast<QPushButton *>(control(QStringLiteral("Command2"))), &QPushButton::clicked,
+            this, [this] { m_services.endProgram(); });
+    connect(qobject_cast<KeyField *>(control(QStringLiteral("Text1"))), &KeyField::keyDown, this,
+            [drill](int keyCode) { drill->text1KeyDown(keyCode); });
+    connect(timer(QStringLiteral("Timer1")), &QTimer::timeout, this,
+            [drill] { drill->timer1Timer(); });
+    connect(timer(QStringLiteral("Timer2")), &QTimer::timeout, this,
+            [drill] { drill->timer2Timer(); });
+}
+
+void Form1::load()
+{
+    const pictures::PictureFolder folder(m_services.programFolder);
+    QStringList problems;
+    const auto loadFeedback = [&](const QString &path, platform::PictureBox &box,
+                                  const QString &word) {
+        const pictures::LoadedPicture picture = pictures::loadPicture(path);
+        if (picture.ok()) {
+            box.setPicture(picture.image);
+        } else {
+            // Feedback still works without the picture: the box shows the word instead.
+            box.showPlaceholder(word);
+            problems << path + QStringLiteral("：") + picture.error;
+        }
+    };
+    loadFeedback(folder.correctPath(), m_adapters->image1, QStringLiteral("正確"));
+    loadFeedback(folder.incorrectPath(), m_adapters->image2, QStringLiteral("錯誤"));
+    m_adapters->image1.setVisible(false);
+    m_adapters->image2.setVisible(false);
+
+    const QStringList deck = folder.deckPaths();
+    for (qsizetype i = 2; i < deck.size(); ++i) {
+        if (const QString problem = pictures::checkPicture(deck[i]); !problem.isEmpty())
+            problems << deck[i] + QStringLiteral("：") + problem;
+    }
+    if (!problems.isEmpty())
+        reportUnusablePictures(problems);
+}
+
+void Form1::reportUnusablePictures(const QStringList &problems)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text =
+        QStringLiteral("下列圖片檔無法使用：") + crlf + crlf + problems.join(crlf) + crlf + crlf +
+        QStringLiteral("本程式需要程式所在資料夾中的 pic 資料夾，內有 correct.bmp、"
+                       "incorrect.bmp 及 a.bmp 至 w.bmp、y.bmp 共 26 個圖片檔。"
+                       "無法讀取的字母圖片在抽到時會以文字代替。");
+    platform::Dialogs &dialogs = m_services.dialogs ? *m_services.dialogs : m_adapters->dialogs;
+    dialogs.message(text, platform::MessageIcon::Warning, QStringLiteral("圖片檔有問題"));
+}
+
+void Form1::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_background);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    m_services.endProgram();
+}
+
+} // namespace wq::app

@@ -1,0 +1,71 @@
+#pragma once
+// The program is split in four rooms, each a folder under src/:
+//   app/      this window (Form1): its controls, built from ControlTable, its background, its
+//             start-up and the two ways the program ends; plus main().
+//   drill/    the drill itself: state, letter draw, judging keys, countdown and results. It sees
+//             the window only through platform/'s interfaces.
+//   pictures/ where pictures come from (the `pic` folder beside the program) and how they are read.
+//   platform/ the thin layer over Qt: the interfaces the drill uses and their widget adapters.
+// Form1 builds the widgets, hands the drill its controls and wires each widget's signal to the
+// drill handler named after it. It holds no drill logic of its own.
+
+#include "drill/Drill.h"
+#include "platform/Platform.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace wq::app {
+
+class Form1 : public QWidget
+{
+    Q_OBJECT
+public:
+    // What the window needs from outside; tests replace any of these.
+    struct Services
+    {
+        QString programFolder;                  // default: the folder of the running program
+        platform::Dialogs *dialogs = nullptr;   // default: Qt's message and input boxes
+        platform::Clock *clock = nullptr;       // default: the system clock
+        platform::Random *random = nullptr;     // default: QRandomGenerator
+        std::function<void()> endProgram;       // default: end the process at once, status 0
+    };
+
+    Form1();
+    explicit Form1(Services services);
+    ~Form1() override;
+
+    // Runs once, before the window is first shown: loads the correct and incorrect pictures,
+    // hides them, and names in one message every picture of the deck that cannot be used.
+    void load();
+
+    drill::Drill &drill() { return *m_drill; }
+    QWidget *control(const QString &name) const { return m_controls.value(name); }
+    QTimer *timer(const QString &name) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void createDrill();
+    void createConnections();
+    void reportUnusablePictures(const QStringList &problems);
+
+    Services m_services;
+    QPixmap m_background;
+    QHash<QString, QWidget *> m_controls;
+    QHash<QString, QTimer *> m_timers;
+    struct Adapters;
+    std::unique_ptr<Adapters> m_adapters;
+    std::unique_ptr<drill::Drill> m_drill;
+};
+
+} // namespace wq::app

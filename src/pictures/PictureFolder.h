@@ -1,0 +1,56 @@
+#pragma once
+// The picture folder: `pic` beside the program file, with one picture per drawable letter and the
+// correct and incorrect feedback pictures. Every path the program reads is formed here, and every
+// read goes to the disk again: nothing is cached and nothing is ever written.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+namespace wq::pictures {
+
+// Joins as plain text: folder, separator, "pic", separator, name. A folder that already ends in a
+// separator (the root) gives two in a row, which the file system reads as one.
+QString picturePath(const QString &programFolder, const QString &fileName);
+
+class PictureFolder
+{
+public:
+    explicit PictureFolder(QString programFolder) : m_programFolder(std::move(programFolder)) {}
+
+    QString programFolder() const { return m_programFolder; }
+    QString correctPath() const;
+    QString incorrectPath() const;
+    // The picture of a drawable letter, named in lower case: k gives <folder>/pic/k.bmp.
+    QString letterPath(char letter) const;
+    // The 26 files the drill reads: the two feedback pictures, then a to w and y.
+    QStringList deckPaths() const;
+
+private:
+    QString m_programFolder;
+};
+
+struct LoadedPicture
+{
+    QImage image;
+    QString error; // empty when the picture was read
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Largest picture the program decodes, checked against the header before any pixel is read, so
+// that a file claiming an enormous size costs nothing: 25 million pixels (100 MB at four bytes a
+// pixel, below Qt's own allocation limit), far more than a picture box of a few hundred pixels
+// can show.
+inline constexpr qint64 kMaxPixels = 25'000'000;
+
+// Reads and decodes the file now. Any format Qt reads is accepted, whatever the file's name says.
+LoadedPicture loadPicture(const QString &path);
+
+// What is wrong with the file, judged from the file system and the picture's header alone
+// (cheap enough for the whole deck at start-up), or empty text when it looks readable.
+QString checkPicture(const QString &path);
+
+} // namespace wq::pictures

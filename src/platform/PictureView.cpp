@@ -1,0 +1,72 @@
+#include "PictureView.h"
+
+#include <QPainter>
+
+namespace wq::platform {
+
+PictureView::PictureView(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void PictureView::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    m_placeholder.clear();
+    rescale();
+    update();
+}
+
+void PictureView::showPlaceholder(const QString &text)
+{
+    m_picture = QImage();
+    m_scaled = QPixmap();
+    m_placeholder = text;
+    update();
+}
+
+void PictureView::clear()
+{
+    m_picture = QImage();
+    m_scaled = QPixmap();
+    m_placeholder.clear();
+    update();
+}
+
+void PictureView::resizeEvent(QResizeEvent *)
+{
+    rescale();
+}
+
+void PictureView::rescale()
+{
+    if (m_picture.isNull() || width() <= 0 || height() <= 0) {
+        m_scaled = QPixmap();
+        return;
+    }
+    // Scale once when the picture arrives, so that a repaint is a plain copy.
+    const qreal ratio = devicePixelRatioF();
+    const QSize target = (QSizeF(size()) * ratio).toSize();
+    m_scaled = QPixmap::fromImage(
+        m_picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_scaled.setDevicePixelRatio(ratio);
+}
+
+void PictureView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (!m_scaled.isNull()) {
+        painter.drawPixmap(0, 0, m_scaled);
+        return;
+    }
+    if (m_placeholder.isEmpty())
+        return;
+    painter.fillRect(rect(), QColor(248, 248, 248));
+    painter.setPen(QPen(QColor(160, 0, 0), 2));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    painter.setPen(Qt::black);
+    painter.drawText(rect().adjusted(12, 12, -12, -12),
+                     Qt::AlignCenter | Qt::TextWrapAnywhere, m_placeholder);
+}
+
+} // namespace wq::platform

@@ -1,0 +1,137 @@
+#include "QtPlatform.h"
+
+#include "PictureView.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <chrono>
+
+namespace wq::platform {
+
+void QtLabel::setCaption(const QString &text)
+{
+    m_label->setText(text);
+}
+
+QString QtLabel::caption() const
+{
+    return m_label->text();
+}
+
+void QtButton::setEnabled(bool enabled)
+{
+    m_button->setEnabled(enabled);
+}
+
+bool QtButton::isEnabled() const
+{
+    return m_button->isEnabled();
+}
+
+void QtEditBox::setText(const QString &text)
+{
+    m_edit->setText(text);
+}
+
+QString QtEditBox::text() const
+{
+    return m_edit->text();
+}
+
+void QtEditBox::setFocus()
+{
+    m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+int QtChoiceList::selectedIndex() const
+{
+    return m_list->currentIndex();
+}
+
+void QtPictureBox::setVisible(bool visible)
+{
+    m_view->setVisible(visible);
+}
+
+bool QtPictureBox::isVisible() const
+{
+    return !m_view->isHidden();
+}
+
+void QtPictureBox::setPicture(const QImage &picture)
+{
+    m_view->setPicture(picture);
+}
+
+void QtPictureBox::showPlaceholder(const QString &text)
+{
+    m_view->showPlaceholder(text);
+}
+
+void QtTimer::setEnabled(bool enabled)
+{
+    if (enabled)
+        m_timer->start();
+    else
+        m_timer->stop();
+}
+
+bool QtTimer::isEnabled() const
+{
+    return m_timer->isActive();
+}
+
+void QtDialogs::message(const QString &text, MessageIcon icon, const QString &title)
+{
+    const QMessageBox::Icon boxIcon = icon == MessageIcon::Information ? QMessageBox::Information
+                                      : icon == MessageIcon::Warning   ? QMessageBox::Warning
+                                                                       : QMessageBox::NoIcon;
+    QMessageBox box(boxIcon, title.isEmpty() ? QCoreApplication::applicationName() : title,
+                    QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")),
+                    QMessageBox::Ok, m_window);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+QString QtDialogs::input(const QString &prompt, const QString &title)
+{
+    QInputDialog box(m_window);
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextValue(QString());
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+}
+
+std::int64_t SystemClock::nanosecondsSinceMidnight() const
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const auto sinceEpoch = duration_cast<nanoseconds>(now.time_since_epoch()).count();
+    const std::int64_t offset =
+        std::int64_t(QDateTime::currentDateTime().offsetFromUtc()) * 1'000'000'000;
+    constexpr std::int64_t day = std::int64_t(86'400) * 1'000'000'000;
+    const std::int64_t local = (sinceEpoch + offset) % day;
+    return local < 0 ? local + day : local;
+}
+
+void QtRandom::reseed(std::uint64_t seed)
+{
+    const quint32 words[2] = {quint32(seed), quint32(seed >> 32)};
+    m_generator = QRandomGenerator(words, 2);
+}
+
+double QtRandom::next()
+{
+    return m_generator.generateDouble();
+}
+
+} // namespace wq::platform
