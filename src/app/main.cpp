@@ -9,19 +9,42 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+void sayNoDisplay()
+{
+    std::fputs("wq-drill: cannot open a window: no usable display "
+               "(start it from a desktop session).\n",
+               stderr);
+}
+
+// While the application object is being made, Qt's complaints about a missing display end in a
+// long message about platform plugins; one plain line says it better.
+void startupMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        sayNoDisplay();
+        std::_Exit(EXIT_FAILURE);
+    }
+    if (QLatin1String(context.category ? context.category : "").startsWith(QLatin1String("qt.qpa")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    // Without a display Qt would stop with a message about platform plugins; say it plainly.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fputs("wq-drill: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                   "start it from a desktop session.\n",
-                   stderr);
+        sayNoDisplay();
         return EXIT_FAILURE;
     }
     // Arguments are not for Qt either: only the program name is passed on.
     int qtArgc = argc > 0 ? 1 : 0;
+    qInstallMessageHandler(startupMessages);
     QApplication application(qtArgc, argv);
+    qInstallMessageHandler(nullptr);
     QApplication::setApplicationName(QStringLiteral("wq-drill"));
     wq::app::installFontSubstitutes();
 

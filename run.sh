@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the drill.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/setup.sh
+
+install_packages "${RUNTIME_PACKAGES[@]}"
+build_project build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "wq-drill is built (build/wq-drill) but there is no display to open its window on: start ./run.sh from a desktop session." >&2
+    exit 1
+fi
+exec build/wq-drill

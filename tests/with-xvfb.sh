@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# with-xvfb.sh COMMAND [ARGS...]: runs COMMAND on a private Xvfb server (real X11 platform, 96 dpi)
+# and stops the server afterwards. The command's exit status is the script's.
+set -u
+command -v Xvfb >/dev/null || { echo "with-xvfb.sh: Xvfb is not installed" >&2; exit 1; }
+fdfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$fdfile"' EXIT
+for _ in $(seq 100); do
+    [ -s "$fdfile" ] && break
+    kill -0 "$server" 2>/dev/null || { echo "with-xvfb.sh: Xvfb did not start" >&2; exit 1; }
+    sleep 0.1
+done
+[ -s "$fdfile" ] || { echo "with-xvfb.sh: Xvfb did not report a display" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$fdfile")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+"$@"

@@ -1,0 +1,46 @@
+# Shared set-up for ./run.sh and ./test.sh (sourced, not run): installs the Debian packages that
+# are missing, then configures once and builds incrementally.
+
+RUNTIME_PACKAGES=(cmake g++ ninja-build qt6-base-dev libgl-dev
+                  fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk)
+TEST_PACKAGES=(xvfb xauth xdotool imagemagick file
+               dbus at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
+               desktop-file-utils dpkg-dev clang libclang-rt-14-dev)
+
+missing_packages() {
+    local package
+    for package in "$@"; do
+        if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]; then
+            printf '%s\n' "$package"
+        fi
+    done
+}
+
+install_packages() {
+    local missing
+    mapfile -t missing < <(missing_packages "$@")
+    [ "${#missing[@]}" -eq 0 ] && return 0
+    local line="apt-get install -y --no-install-recommends ${missing[*]}"
+    echo "Installing: ${missing[*]}"
+    if [ "$(id -u)" -eq 0 ]; then
+        DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $line -qq
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        sudo DEBIAN_FRONTEND=noninteractive $line -qq
+    else
+        echo "These packages are missing and there is no sudo here. As root, run:" >&2
+        echo "  apt-get update && $line" >&2
+        return 1
+    fi
+}
+
+# build_project DIR [cmake options...]: configures DIR once, then builds only what changed.
+build_project() {
+    local dir=$1
+    shift
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S . -B "$dir" -G Ninja "$@"
+    fi
+    cmake --build "$dir"
+}
