@@ -3,6 +3,7 @@
 // time, picks list items and answers boxes. FakeWorld bundles one of each with a drill over them.
 
 #include "drill/Drill.h"
+#include "pictures/PictureFolder.h"
 #include "platform/Platform.h"
 
 #include <QList>
@@ -150,11 +151,43 @@ struct FakeWorld
 
     drill::DrillControls controls(platform::Random &randomSource)
     {
-        return {label[0], label[1], label[2], label[3], label[4], label[5], label[6],
-                command1, text1,    combo1,   image1,   image2,   image3,   timer1,
-                timer2,   dialogs,  clock,    randomSource};
+        return {label[0], label[1], label[2], label[3], label[4], label[5],
+                label[6], command1, text1,    combo1,   image1,   image2,
+                image3,   timer1,   timer2,   dialogs,  clock,    randomSource};
     }
     drill::DrillControls controls() { return controls(random); }
+};
+
+// A drill over a FakeWorld, as the window's load() leaves it: the feedback pictures hidden. The
+// letter pictures come from <programFolder>/pic. With no random source given, the world's
+// ScriptedRandom is used.
+struct DrillRig
+{
+    FakeWorld world;
+    drill::Drill drill;
+
+    explicit DrillRig(const QString &programFolder, platform::Random *randomSource = nullptr)
+        : drill(randomSource ? world.controls(*randomSource) : world.controls(),
+                pictures::PictureFolder(programFolder))
+    {
+        world.image1.visible = false;
+        world.image2.visible = false;
+    }
+    DrillRig(const DrillRig &) = delete;
+    DrillRig &operator=(const DrillRig &) = delete;
+
+    const drill::DrillState &state() const { return drill.state(); }
+
+    // Ticks Timer1 while it is on (at most `limit` ticks); returns the ticks given.
+    int tickToEnd(int limit = 1'000'000)
+    {
+        int ticks = 0;
+        while (world.timer1.enabled && ticks < limit) {
+            drill.timer1Timer();
+            ++ticks;
+        }
+        return ticks;
+    }
 };
 
 } // namespace wq::test

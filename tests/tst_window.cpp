@@ -1,0 +1,566 @@
+// The drill's window as the learner first sees it: every control with its kind, caption, place,
+// size, font, colours and alignment; the tab order and the stacking; the window's caption and
+// size; the start-up state after the load handler; the two ways the program ends; and that every
+// Chinese character of the window has a glyph in the font Qt actually uses for it.
+
+#include "FakePlatform.h"
+
+#include "app/Fonts.h"
+#include "app/Form1.h"
+#include "platform/PictureView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRawFont>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using wq::app::Form1;
+using wq::platform::PictureView;
+
+namespace {
+
+const QString kMing = QStringLiteral("新細明體");
+const QString kKai = QStringLiteral("標楷體");
+const QString kHeavyMing = QStringLiteral("王漢宗特明體繁");
+
+// The window's widgets from front to back, within each parent (the window itself and Frame2).
+const QStringList kWindowFrontToBack = {
+    QStringLiteral("Combo1"),    QStringLiteral("Frame2"),    QStringLiteral("Command2"),
+    QStringLiteral("Command1"),  QStringLiteral("Text1"),     QStringLiteral("Label8(1)"),
+    QStringLiteral("Label9(1)"), QStringLiteral("Label8(0)"), QStringLiteral("Image1"),
+    QStringLiteral("Image2"),    QStringLiteral("Image3"),    QStringLiteral("Label9(0)"),
+    QStringLiteral("Label3"),    QStringLiteral("Label2"),    QStringLiteral("Label1")};
+const QStringList kFrameFrontToBack = {QStringLiteral("Label7"), QStringLiteral("Label6"),
+                                       QStringLiteral("Label5"), QStringLiteral("Label4")};
+
+// Index of each named widget among its parent's child widgets; Qt paints them in that order, so
+// a larger index lies further in front.
+QHash<QString, qsizetype> paintIndex(const QWidget *parent)
+{
+    QHash<QString, qsizetype> index;
+    qsizetype position = 0;
+    for (const QObject *child : parent->children()) {
+        if (child->isWidgetType())
+            index.insert(child->objectName(), position++);
+    }
+    return index;
+}
+
+QString focusName()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+bool takesTabFocus(const QWidget *widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisible();
+}
+
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyControlMatchesItsRow_data();
+    void everyControlMatchesItsRow();
+    void windowHasItsCaptionAndFixedClientSize();
+    void tabOrderCyclesThroughTheFourControls();
+    void focusStartsOnCommand1();
+    void stackingPutsControlsInFrontOfLabelsAndPictures();
+    void text1LiesBehindFrame2();
+    void image1CoversImage2();
+    void label3IsClippedAtTheRightEdge();
+    void startUpState();
+    void builtDeckGivesNoPictureMessage();
+    void command2EndsTheProgram();
+    void command2EndsTheProgramDuringPractice();
+    void closingTheWindowEndsTheProgram();
+    void everyCharacterHasAGlyphInItsFont();
+    void namedFontsResolveToTheirStyle();
+
+private:
+    template <typename T> T *find(const QString &name) const
+    {
+        return m_form->findChild<T *>(name);
+    }
+    void showAndActivate();
+
+    wq::test::FakeDialogs m_dialogs;
+    wq::test::FakeClock m_clock;
+    wq::test::ScriptedRandom m_random;
+    int m_endCalls = 0;
+    std::unique_ptr<Form1> m_form;
+};
+
+void TestWindow::initTestCase()
+{
+    wq::app::installFontSubstitutes();
+}
+
+void TestWindow::init()
+{
+    m_dialogs.messages.clear();
+    m_endCalls = 0;
+    m_form = std::make_unique<Form1>(Form1::Services{
+        QStringLiteral(WQ_BUILD_DIR), &m_dialogs, &m_clock, &m_random, [this] { ++m_endCalls; }});
+    m_form->load();
+}
+
+void TestWindow::cleanup()
+{
+    m_form.reset();
+}
+
+void TestWindow::showAndActivate()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestWindow::everyControlMatchesItsRow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry"); // pixels: twips / 15
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("family"); // empty: the window's default font
+    QTest::addColumn<qreal>("pointSize");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<QColor>("background"); // labels: invalid means transparent
+    QTest::addColumn<QColor>("textColour"); // invalid: not set by the table
+    QTest::addColumn<int>("alignment");     // labels only
+    QTest::addColumn<bool>("takesFocus");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<int>("interval"); // timers only
+
+    const QColor none;
+    const QColor black(0, 0, 0);
+    const int left = Qt::AlignLeft | Qt::AlignTop;
+    const int centred = Qt::AlignHCenter | Qt::AlignTop;
+    const int bold = QFont::Bold;
+    const int regular = QFont::Normal;
+
+    // clang-format off
+    QTest::newRow("Combo1") << "Combo1" << "list" << "" << QRect(0, 520, 161, 20) << "Form1"
+        << "" << 0.0 << 0 << none << none << 0 << true << true << 0;
+    QTest::newRow("Frame2") << "Frame2" << "frame" << "成績" << QRect(48, 600, 689, 113) << "Form1"
+        << "" << 0.0 << 0 << none << none << 0 << false << true << 0;
+    QTest::newRow("Label7") << "Label7" << "label" << "使用時間：" << QRect(344, 64, 289, 33)
+        << "Frame2" << kMing << 18.0 << bold << none << none << left << false << true << 0;
+    QTest::newRow("Label6") << "Label6" << "label" << "平均速度：" << QRect(344, 24, 289, 33)
+        << "Frame2" << kMing << 18.0 << bold << none << none << left << false << true << 0;
+    QTest::newRow("Label5") << "Label5" << "label" << "錯誤字數：" << QRect(16, 64, 289, 33)
+        << "Frame2" << kMing << 18.0 << bold << none << none << left << false << true << 0;
+    QTest::newRow("Label4") << "Label4" << "label" << "正確字數：" << QRect(16, 24, 289, 33)
+        << "Frame2" << kMing << 18.0 << bold << none << none << left << false << true << 0;
+    QTest::newRow("Command2") << "Command2" << "button" << "離開" << QRect(216, 552, 145, 41)
+        << "Form1" << kMing << 18.0 << bold << none << none << 0 << true << true << 0;
+    QTest::newRow("Command1") << "Command1" << "button" << "開始" << QRect(56, 552, 153, 41)
+        << "Form1" << kMing << 18.0 << bold << none << none << 0 << true << true << 0;
+    QTest::newRow("Text1") << "Text1" << "edit" << "Text1" << QRect(584, 656, 105, 19) << "Form1"
+        << "" << 0.0 << 0 << none << none << 0 << true << true << 0;
+    QTest::newRow("Timer2") << "Timer2" << "timer" << "" << QRect() << "Form1"
+        << "" << 0.0 << 0 << none << none << 0 << false << false << 1000;
+    QTest::newRow("Timer1") << "Timer1" << "timer" << "" << QRect() << "Form1"
+        << "" << 0.0 << 0 << none << none << 0 << false << false << 100;
+    QTest::newRow("Label8(1)") << "Label8(1)" << "label" << "Bemrith2009" << QRect(32, 24, 209, 129)
+        << "Form1" << kHeavyMing << 48.0 << regular << QColor(0, 255, 255) << black << centred
+        << false << true << 0;
+    QTest::newRow("Label9(1)") << "Label9(1)" << "label"
+        << "按\"Esc\"會跳至下一個Tavrin,但每次會以錯兩個計算。" << QRect(8, 392, 185, 73)
+        << "Form1" << kKai << 14.25 << bold << QColor(255, 192, 255) << black << left
+        << false << true << 0;
+    QTest::newRow("Label8(0)") << "Label8(0)" << "label" << "Tavrin" << QRect(728, 32, 289, 81)
+        << "Form1" << kHeavyMing << 48.0 << regular << none << black << centred << false << true << 0;
+    QTest::newRow("Image1") << "Image1" << "picture" << "" << QRect(728, 192, 153, 121) << "Form1"
+        << "" << 0.0 << 0 << none << none << 0 << false << false << 0;
+    QTest::newRow("Image2") << "Image2" << "picture" << "" << QRect(728, 192, 153, 121) << "Form1"
+        << "" << 0.0 << 0 << none << none << 0 << false << false << 0;
+    QTest::newRow("Image3") << "Image3" << "picture" << "" << QRect(272, 24, 433, 481) << "Form1"
+        << "" << 0.0 << 0 << none << none << 0 << false << true << 0;
+    QTest::newRow("Label9(0)") << "Label9(0)" << "label" << "請選擇練習時間 (預設為一分鐘)"
+        << QRect(0, 480, 169, 49) << "Form1" << kKai << 14.25 << bold << none << black << left
+        << false << true << 0;
+    QTest::newRow("Label3") << "Label3" << "label" << "---" << QRect(776, 608, 281, 49) << "Form1"
+        << kMing << 18.0 << bold << none << none << left << false << true << 0;
+    QTest::newRow("Label2") << "Label2" << "label" << "---" << QRect(776, 544, 153, 41) << "Form1"
+        << kMing << 18.0 << bold << none << none << left << false << true << 0;
+    QTest::newRow("Label1") << "Label1" << "label" << "---" << QRect(784, 488, 153, 41) << "Form1"
+        << kMing << 18.0 << bold << none << none << left << false << true << 0;
+    // clang-format on
+}
+
+void TestWindow::everyControlMatchesItsRow()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, parent);
+    QFETCH(QString, family);
+    QFETCH(qreal, pointSize);
+    QFETCH(int, weight);
+    QFETCH(QColor, background);
+    QFETCH(QColor, textColour);
+    QFETCH(int, alignment);
+    QFETCH(bool, takesFocus);
+    QFETCH(bool, visible);
+    QFETCH(int, interval);
+
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+    if (kind == QLatin1String("timer")) {
+        QTimer *timer = find<QTimer>(name);
+        QVERIFY2(timer, qPrintable(name));
+        QCOMPARE(m_form->timer(name), timer);
+        QCOMPARE(timer->parent(), m_form.get());
+        QCOMPARE(timer->interval(), interval);
+        QVERIFY(!timer->isActive());
+        if (name == QLatin1String("Timer1")) // the countdown: one tick is one tenth of a second
+            QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+        return;
+    }
+
+    QWidget *widget = find<QWidget>(name);
+    QVERIFY2(widget, qPrintable(name));
+    QCOMPARE(m_form->control(name), widget);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+
+    if (kind == QLatin1String("list")) {
+        auto *list = qobject_cast<QComboBox *>(widget);
+        QVERIFY(list);
+        QVERIFY2(!list->isEditable(), "the list is select-only");
+    } else if (kind == QLatin1String("frame")) {
+        auto *frame = qobject_cast<QGroupBox *>(widget);
+        QVERIFY(frame);
+        QCOMPARE(frame->title(), caption);
+    } else if (kind == QLatin1String("label")) {
+        auto *label = qobject_cast<QLabel *>(widget);
+        QVERIFY(label);
+        QCOMPARE(label->text(), caption);
+        QVERIFY2(label->wordWrap(), "labels wrap their text within their width");
+        QCOMPARE(int(label->alignment()), alignment);
+    } else if (kind == QLatin1String("button")) {
+        auto *button = qobject_cast<QPushButton *>(widget);
+        QVERIFY(button);
+        QCOMPARE(button->text(), caption);
+    } else if (kind == QLatin1String("edit")) {
+        auto *edit = qobject_cast<QLineEdit *>(widget);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), caption);
+    } else {
+        QCOMPARE(kind, QStringLiteral("picture"));
+        QVERIFY(qobject_cast<PictureView *>(widget));
+    }
+
+    QCOMPARE(widget->geometry(), geometry);
+
+    const QFont font = widget->font();
+    if (family.isEmpty()) {
+        QCOMPARE(font, m_form->font()); // the window's default font
+    } else {
+        QCOMPARE(font.families().value(0), family);
+        QCOMPARE(font.pointSizeF(), pointSize);
+        if (font.weight() != weight) {
+            // Only a stand-in for the heavy title face may be drawn heavier than asked, so that
+            // it keeps the design's look.
+            QCOMPARE(family, kHeavyMing);
+            QVERIFY(!QFontDatabase::hasFamily(family));
+            QVERIFY(font.weight() > weight);
+        }
+    }
+
+    if (kind == QLatin1String("label")) {
+        if (background.isValid()) {
+            QVERIFY2(widget->autoFillBackground(), "opaque background");
+            QCOMPARE(widget->palette().color(QPalette::Window), background);
+            QCOMPARE(widget->grab().toImage().pixelColor(0, 0), background);
+        } else {
+            QVERIFY2(!widget->autoFillBackground(), "transparent background");
+            QVERIFY(!widget->testAttribute(Qt::WA_OpaquePaintEvent));
+            // What shows at the label's corner is whatever lies behind it.
+            widget->hide();
+            const QColor behind =
+                m_form->grab().toImage().pixelColor(widget->mapTo(m_form.get(), QPoint(0, 0)));
+            widget->show();
+            const QColor drawn =
+                m_form->grab().toImage().pixelColor(widget->mapTo(m_form.get(), QPoint(0, 0)));
+            QCOMPARE(drawn, behind);
+        }
+    }
+    if (textColour.isValid())
+        QCOMPARE(widget->palette().color(QPalette::WindowText), textColour);
+
+    QCOMPARE(bool(widget->focusPolicy() & Qt::TabFocus), takesFocus);
+    QCOMPARE(widget->isVisible(), visible);
+}
+
+void TestWindow::windowHasItsCaptionAndFixedClientSize()
+{
+    QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("WQ 中文輔助字形練習程式"));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QCOMPARE(m_form->size(), QSize(1018, 732));
+    QCOMPARE(m_form->minimumSize(), QSize(1018, 732));
+    QCOMPARE(m_form->maximumSize(), QSize(1018, 732));
+    m_form->resize(1200, 900);
+    QCOMPARE(m_form->size(), QSize(1018, 732));
+}
+
+void TestWindow::tabOrderCyclesThroughTheFourControls()
+{
+    showAndActivate();
+    const QStringList expected = {QStringLiteral("Command2"), QStringLiteral("Combo1"),
+                                  QStringLiteral("Text1"), QStringLiteral("Command1"),
+                                  QStringLiteral("Command2")};
+    QStringList chain;
+    QWidget *widget = find<QWidget>(QStringLiteral("Command1"));
+    QVERIFY(widget);
+    while (chain.size() < expected.size()) {
+        widget = widget->nextInFocusChain();
+        if (takesTabFocus(widget))
+            chain << widget->objectName();
+    }
+    QCOMPARE(chain, expected);
+
+    // The keyboard follows the same order (Text1 reports Tab as a key, so the walk stops there).
+    QTRY_COMPARE(QApplication::focusWidget(), find<QWidget>(QStringLiteral("Command1")));
+    for (const QString &next : expected.first(3)) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(focusName(), next);
+    }
+}
+
+void TestWindow::focusStartsOnCommand1()
+{
+    showAndActivate();
+    QTRY_COMPARE(QApplication::focusWidget(), find<QWidget>(QStringLiteral("Command1")));
+}
+
+void TestWindow::stackingPutsControlsInFrontOfLabelsAndPictures()
+{
+    const QHash<QString, qsizetype> window = paintIndex(m_form.get());
+    for (qsizetype i = 1; i < kWindowFrontToBack.size(); ++i) {
+        const QString &front = kWindowFrontToBack[i - 1];
+        const QString &behind = kWindowFrontToBack[i];
+        QVERIFY2(window.contains(front) && window.contains(behind), qPrintable(front + behind));
+        QVERIFY2(window.value(front) > window.value(behind),
+                 qPrintable(front + QStringLiteral(" must lie in front of ") + behind));
+    }
+    const QHash<QString, qsizetype> frame = paintIndex(find<QWidget>(QStringLiteral("Frame2")));
+    for (qsizetype i = 1; i < kFrameFrontToBack.size(); ++i) {
+        const QString &front = kFrameFrontToBack[i - 1];
+        const QString &behind = kFrameFrontToBack[i];
+        QVERIFY2(frame.contains(front) && frame.contains(behind), qPrintable(front + behind));
+        QVERIFY2(frame.value(front) > frame.value(behind),
+                 qPrintable(front + QStringLiteral(" must lie in front of ") + behind));
+    }
+}
+
+void TestWindow::text1LiesBehindFrame2()
+{
+    showAndActivate();
+    QWidget *frame = find<QWidget>(QStringLiteral("Frame2"));
+    QWidget *text1 = find<QWidget>(QStringLiteral("Text1"));
+    QVERIFY(frame && text1);
+    QVERIFY(frame->geometry().contains(text1->geometry()));
+    // Nowhere on Text1 can the learner click it or see it: Frame2 covers every point.
+    for (const QPoint &corner : {text1->geometry().topLeft(), text1->geometry().bottomRight(),
+                                 text1->geometry().center()}) {
+        QWidget *top = m_form->childAt(corner);
+        QVERIFY(top);
+        QVERIFY2(top == frame || frame->isAncestorOf(top), qPrintable(top->objectName()));
+    }
+    // Yet it is shown and can take the focus.
+    QVERIFY(text1->isVisible());
+    text1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), text1);
+}
+
+void TestWindow::image1CoversImage2()
+{
+    auto *image1 = find<PictureView>(QStringLiteral("Image1"));
+    auto *image2 = find<PictureView>(QStringLiteral("Image2"));
+    QVERIFY(image1 && image2);
+    image2->show();
+    image1->show();
+    QCOMPARE(m_form->childAt(image1->geometry().center()), image1);
+    image1->hide();
+    QCOMPARE(m_form->childAt(image2->geometry().center()), image2);
+}
+
+void TestWindow::label3IsClippedAtTheRightEdge()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QWidget *label3 = find<QWidget>(QStringLiteral("Label3"));
+    QVERIFY(label3);
+    QCOMPARE(label3->parentWidget(), m_form.get());
+    QVERIFY(label3->geometry().right() >= m_form->width());
+    // Only the part inside the client area is shown: 1018 - 776 pixels of its 281.
+    QCOMPARE(label3->visibleRegion().boundingRect(), QRect(0, 0, 242, 49));
+}
+
+void TestWindow::startUpState()
+{
+    QVERIFY(!m_form->timer(QStringLiteral("Timer1"))->isActive());
+    QVERIFY(!m_form->timer(QStringLiteral("Timer2"))->isActive());
+
+    auto *combo = find<QComboBox>(QStringLiteral("Combo1"));
+    QVERIFY(combo);
+    QCOMPARE(combo->currentIndex(), -1);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    QCOMPARE(items, QStringList({"一分鐘", "五分鐘", "十分鐘", "十五分鐘", "二十分鐘", "三十分鐘",
+                                 "自訂…"}));
+
+    const QList<std::pair<QString, QString>> captions = {
+        {"Label1", "---"},        {"Label2", "---"},        {"Label3", "---"},
+        {"Label4", "正確字數："}, {"Label5", "錯誤字數："}, {"Label6", "平均速度："},
+        {"Label7", "使用時間："}};
+    for (const auto &[name, caption] : captions) {
+        auto *label = find<QLabel>(name);
+        QVERIFY2(label, qPrintable(name));
+        QCOMPARE(label->text(), caption);
+    }
+
+    QVERIFY(find<QPushButton>(QStringLiteral("Command1"))->isEnabled());
+
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    for (const QString &name : {QStringLiteral("Image1"), QStringLiteral("Image2")}) {
+        auto *image = find<PictureView>(name);
+        QVERIFY2(image->hasPicture(), qPrintable(name));
+        QVERIFY2(image->placeholderText().isEmpty(), qPrintable(name));
+        QVERIFY2(!image->isVisible(), qPrintable(name));
+    }
+    auto *image3 = find<PictureView>(QStringLiteral("Image3"));
+    QVERIFY(!image3->hasPicture());
+    QVERIFY(image3->placeholderText().isEmpty());
+
+    const wq::drill::DrillState &state = m_form->drill().state();
+    QCOMPARE(qint64(state.TimeLeft), qint64(0));
+    QCOMPARE(qint64(state.ChosenTime), qint64(0));
+    QCOMPARE(qint64(state.TotalTime), qint64(0));
+    QCOMPARE(qint64(state.CorrectCount), qint64(0));
+    QCOMPARE(qint64(state.WrongCount), qint64(0));
+    QCOMPARE(qint64(state.ExpectedKey), qint64(0));
+    QCOMPARE(m_endCalls, 0);
+}
+
+void TestWindow::builtDeckGivesNoPictureMessage()
+{
+    // init() loaded the window with the deck the build made.
+    QVERIFY2(m_dialogs.messages.isEmpty(),
+             qPrintable(m_dialogs.messages.value(0).text.replace(QStringLiteral("\r\n"), "\n")));
+}
+
+void TestWindow::command2EndsTheProgram()
+{
+    showAndActivate();
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+    QCOMPARE(m_endCalls, 1);
+}
+
+void TestWindow::command2EndsTheProgramDuringPractice()
+{
+    showAndActivate();
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(m_form->timer(QStringLiteral("Timer1"))->isActive());
+    find<QWidget>(QStringLiteral("Image1"))->show(); // a feedback picture is showing
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+    QCOMPARE(m_endCalls, 1);
+}
+
+void TestWindow::closingTheWindowEndsTheProgram()
+{
+    showAndActivate();
+    QVERIFY(m_form->close());
+    QCOMPARE(m_endCalls, 1);
+}
+
+void TestWindow::everyCharacterHasAGlyphInItsFont()
+{
+    // Each control's texts with the font it draws them in.
+    QList<std::pair<QString, QFont>> texts;
+    for (QLabel *label : m_form->findChildren<QLabel *>())
+        texts.append({label->text(), label->font()});
+    for (QPushButton *button : m_form->findChildren<QPushButton *>())
+        texts.append({button->text(), button->font()});
+    for (QGroupBox *frame : m_form->findChildren<QGroupBox *>())
+        texts.append({frame->title(), frame->font()});
+    for (QLineEdit *edit : m_form->findChildren<QLineEdit *>())
+        texts.append({edit->text(), edit->font()});
+    for (QComboBox *combo : m_form->findChildren<QComboBox *>()) {
+        for (int i = 0; i < combo->count(); ++i)
+            texts.append({combo->itemText(i), combo->font()});
+    }
+    QVERIFY(texts.size() >= 22); // 11 labels, 2 buttons, the frame, the edit box, 7 list items
+
+    int chinese = 0;
+    for (const auto &[text, font] : texts) {
+        const QRawFont raw = QRawFont::fromFont(font);
+        QVERIFY2(raw.isValid(), qPrintable(font.toString()));
+        for (const QChar ch : text) {
+            if (ch.isSpace())
+                continue;
+            chinese += ch.script() == QChar::Script_Han ? 1 : 0;
+            QVERIFY2(raw.supportsCharacter(ch),
+                     qPrintable(QStringLiteral("%1 (U+%2) of \"%3\" has no glyph in %4")
+                                    .arg(ch)
+                                    .arg(ch.unicode(), 4, 16, QLatin1Char('0'))
+                                    .arg(text, raw.familyName())));
+        }
+    }
+    QVERIFY(chinese > 60);
+}
+
+void TestWindow::namedFontsResolveToTheirStyle()
+{
+    const auto resolved = [this](const char *control) {
+        return QFontInfo(find<QWidget>(QLatin1String(control))->font());
+    };
+    const QFontInfo ming = resolved("Command1");
+    const QFontInfo kai = resolved("Label9(0)");
+    const QFontInfo heavy = resolved("Label8(0)");
+    QCOMPARE(find<QWidget>(QStringLiteral("Command1"))->font().families().value(0), kMing);
+    QCOMPARE(find<QWidget>(QStringLiteral("Label9(0)"))->font().families().value(0), kKai);
+    QCOMPARE(find<QWidget>(QStringLiteral("Label8(0)"))->font().families().value(0), kHeavyMing);
+
+    const QStringList mingFaces = {QStringLiteral("AR PL UMing TW"), kMing,
+                                   QStringLiteral("PMingLiU")};
+    const QStringList kaiFaces = {QStringLiteral("AR PL UKai TW"), kKai,
+                                  QStringLiteral("DFKai-SB")};
+    const QStringList heavyFaces = {QStringLiteral("Noto Serif CJK TC"), kHeavyMing};
+    QVERIFY2(mingFaces.contains(ming.family()), qPrintable(ming.family()));
+    QVERIFY2(kaiFaces.contains(kai.family()), qPrintable(kai.family()));
+    QVERIFY2(heavyFaces.contains(heavy.family()), qPrintable(heavy.family()));
+    QVERIFY2(heavy.weight() >= QFont::Bold, qPrintable(QString::number(heavy.weight())));
+    QVERIFY(ming.bold());
+    QVERIFY(kai.bold());
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
