@@ -7,3 +7,14 @@ source tools/setup.sh
 install_packages "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build_project build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build --output-on-failure
+
+# The custom-time fuzzer (clang and libFuzzer, a project of its own) replays its seed corpus.
+(cd fuzz && build_project ../build-fuzz -DCMAKE_CXX_COMPILER=clang++)
+ctest --test-dir build-fuzz --output-on-failure
+
+# Every test once more, built with AddressSanitizer and UndefinedBehaviorSanitizer; any report
+# (a leak included) fails the test. The end-to-end tests, which drive the program from outside,
+# run in the normal build only.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+build_project build-asan -DWQ_SANITIZE=ON -DWQ_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+ctest --test-dir build-asan --output-on-failure -LE e2e

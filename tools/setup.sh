@@ -3,9 +3,10 @@
 
 RUNTIME_PACKAGES=(cmake g++ ninja-build qt6-base-dev libgl-dev
                   fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk)
-TEST_PACKAGES=(xvfb xauth xdotool imagemagick file
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick file
                dbus at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
-               desktop-file-utils dpkg-dev clang libclang-rt-14-dev)
+               desktop-file-utils dpkg-dev clang libclang-rt-14-dev
+               libxdamage-dev) # libxdamage-dev: bench/ start-up probe
 
 missing_packages() {
     local package

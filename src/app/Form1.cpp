@@ -10,10 +10,12 @@
 #include "platform/PictureView.h"
 #include "platform/QtPlatform.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -125,7 +127,13 @@ Form1::Form1(Services services) : m_services(std::move(services))
     setWindowTitle(windowCaption());
     setFixedSize(kClientWidthTwips / kTwipsPerPixel, kClientHeightTwips / kTwipsPerPixel);
     setFont(controlFont(windowDefaultFont(), font()));
-    m_background = QPixmap(QStringLiteral(":/background.jpg"));
+    // The window keeps its size, so only the part of the background inside it is ever seen:
+    // just that part is decoded and kept.
+    QImageReader background(QStringLiteral(":/background.jpg"));
+    background.setClipRect(rect());
+    m_background = QPixmap::fromImage(background.read());
+    // The background covers the whole window: nothing needs filling under it first.
+    setAttribute(Qt::WA_OpaquePaintEvent, m_background.size() == size());
 
     if (m_services.programFolder.isEmpty())
         m_services.programFolder = QCoreApplication::applicationDirPath();
@@ -178,8 +186,12 @@ void Form1::createControls()
         widget->setGeometry(pixels(spec));
         widget->setFont(controlFont(spec.font, font()));
         setColours(widget, spec);
-        if (!spec.accessibleName.isEmpty())
+        if (!spec.accessibleName.isEmpty()) {
             widget->setAccessibleName(spec.accessibleName);
+            // The list's drop-down is a widget of its own; a screen reader names it too.
+            if (auto *list = qobject_cast<QComboBox *>(widget))
+                list->view()->setAccessibleName(spec.accessibleName);
+        }
         if (spec.tabIndex < 0 || spec.kind == ControlKind::Label || spec.kind == ControlKind::Frame)
             widget->setFocusPolicy(Qt::NoFocus);
     }

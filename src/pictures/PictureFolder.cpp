@@ -1,7 +1,10 @@
 #include "PictureFolder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <algorithm>
 
 namespace wq::pictures {
 
@@ -64,6 +67,42 @@ QString sizeProblem(const QSize &size)
 
 const QString kUnreadable = QStringLiteral("不是可讀取的圖片，或檔案已損毀");
 
+// Qt decodes a bitmap cut short in its pixels without complaint and leaves the rows it could not
+// read holding whatever the memory held before. An uncompressed bitmap's header tells how many
+// bytes its pixels take, so a short file is found from the header and the file's size. Compressed
+// bitmaps (run-length) cannot be judged this way and are left to the decoder.
+bool bitmapCutShort(const QString &path, const QSize &size)
+{
+    QFile file(path);
+    if (!size.isValid() || !file.open(QIODevice::ReadOnly))
+        return false; // the decoder reports it
+    const QByteArray head = file.read(34);
+    const auto byteAt = [&](int offset) { return qint64(quint8(head[offset])); };
+    const auto word = [&](int offset) { return byteAt(offset) | byteAt(offset + 1) << 8; };
+    const auto dword = [&](int offset) { return word(offset) | word(offset + 2) << 16; };
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return false;
+    const qint64 headerSize = dword(14);
+    qint64 bitCount = 0;
+    if (headerSize == 12) { // the old OS/2 header, never compressed
+        bitCount = word(24);
+    } else if (head.size() == 34) {
+        bitCount = word(28);
+        const qint64 compression = dword(30);
+        if (compression != 0 && compression != 3 && compression != 6) // RGB, bit fields
+            return false;
+    } else {
+        return false;
+    }
+    if (bitCount < 1 || bitCount > 32)
+        return false; // the decoder refuses it
+    // The pixels start at the offset the header gives, and never inside the header itself.
+    // The size is the header's, already held below kMaxPixels, so nothing here can overflow.
+    const qint64 pixelsStart = std::max(dword(10), 14 + headerSize);
+    const qint64 rowBytes = (qint64(size.width()) * bitCount + 31) / 32 * 4;
+    return pixelsStart + rowBytes * size.height() > file.size();
+}
+
 // Checks the file and the header; on success the reader is ready to decode.
 QString openProblem(const QString &path, QImageReader &reader)
 {
@@ -73,7 +112,16 @@ QString openProblem(const QString &path, QImageReader &reader)
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead())
         return kUnreadable;
-    return sizeProblem(reader.size());
+    const QSize size = reader.size();
+    // canRead() looks at the first bytes only: a format that can tell its size but does not has a
+    // header that is cut short or that it refuses.
+    if (!size.isValid() && reader.supportsOption(QImageIOHandler::Size))
+        return kUnreadable;
+    if (QString problem = sizeProblem(size); !problem.isEmpty())
+        return problem;
+    if (reader.format() == "bmp" && bitmapCutShort(path, size))
+        return QStringLiteral("圖片檔不完整（圖片資料被截斷）");
+    return {};
 }
 
 } // namespace
