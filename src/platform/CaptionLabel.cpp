@@ -4,6 +4,9 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
+#include <vector>
+
 namespace wq::platform {
 namespace {
 
@@ -36,16 +39,31 @@ CaptionLabel::CaptionLabel(const QString &text, QWidget *parent) : QLabel(text, 
 QFont CaptionLabel::drawnFont() const
 {
     const QSizeF box = contentsRect().size();
-    QFont font = this->font();
+    const QFont font = this->font();
+    if (m_fitted && m_fitted->text == text() && m_fitted->font == font && m_fitted->box == box)
+        return m_fitted->drawn;
+
+    QFont drawn = font;
     const qreal full = font.pointSizeF();
-    if (full <= 0 || fits(text(), font, box))
-        return font;
-    for (qreal size = full * 0.95; size >= full * 0.4; size *= 0.95) {
-        font.setPointSizeF(size);
-        if (fits(text(), font, box))
-            return font;
+    if (full > 0 && !fits(text(), font, box)) {
+        // The sizes on offer, largest first: 95 % of the one before, down to 40 %. A smaller
+        // size never needs more room, so the largest that fits is found by halving the range
+        // rather than by trying every size in turn.
+        std::vector<qreal> sizes;
+        for (qreal size = full * 0.95; size >= full * 0.4; size *= 0.95)
+            sizes.push_back(size);
+        const auto fitsAt = [&](qreal size) {
+            QFont smaller = font;
+            smaller.setPointSizeF(size);
+            return fits(text(), smaller, box);
+        };
+        const auto first = std::partition_point(sizes.begin(), sizes.end(),
+                                                [&](qreal size) { return !fitsAt(size); });
+        if (first != sizes.end())
+            drawn.setPointSizeF(*first);
     }
-    return this->font();
+    m_fitted = Fitted{text(), font, box, drawn};
+    return drawn;
 }
 
 void CaptionLabel::paintEvent(QPaintEvent *)

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <optional>
+
 namespace wq::platform {
 
 // A label that wraps its caption within its rectangle at word boundaries. A caption that cannot
@@ -19,6 +21,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The last answer of drawnFont() and what it was worked out for: fitting a caption lays it
+    // out at several sizes, so it is done again only when the caption, font or size changes.
+    struct Fitted
+    {
+        QString text;
+        QFont font;
+        QSizeF box;
+        QFont drawn;
+    };
+    mutable std::optional<Fitted> m_fitted;
 };
 
 } // namespace wq::platform
