@@ -26,21 +26,21 @@ void installFontSubstitutes()
         QFont::insertSubstitutions(substitute.family, substitute.substitutes);
 }
 
-QFont controlFont(const FontSpec &spec, const QFont &windowFont)
+QFont controlFont(const FontSpec &request, const QFont &windowFont)
 {
-    if (spec.family.isEmpty())
+    if (request.family.isEmpty())
         return windowFont;
-    QFont font(spec.family);
-    font.setPointSizeF(spec.pointSize);
-    font.setWeight(spec.weight);
+    QFont font(request.family);
+    font.setPointSizeF(request.pointSize);
+    font.setWeight(request.weight);
     // Unhinted. The Arphic faces carry no hinting of their own, so hinting them means FreeType's
     // auto-hinter, which first reads a few dozen sample ideographs of every face to measure it:
     // glyphs the window never draws, megabytes of font file and a good part of the start-up
     // time. At these sizes the unhinted text looks the same.
     font.setHintingPreference(QFont::PreferNoHinting);
-    if (!QFontDatabase::hasFamily(spec.family)) {
+    if (!QFontDatabase::hasFamily(request.family)) {
         for (const FontSubstitute &substitute : fontSubstitutes()) {
-            if (substitute.family == spec.family && substitute.substituteWeight != QFont::Normal)
+            if (substitute.family == request.family && substitute.substituteWeight != QFont::Normal)
                 font.setWeight(substitute.substituteWeight);
         }
     }

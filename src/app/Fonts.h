@@ -26,6 +26,6 @@ void installFontSubstitutes();
 
 // The font for a control: the requested family, weight and size (the window's font where the
 // control names no family), with the substitute's weight where the family itself is missing.
-QFont controlFont(const FontSpec &spec, const QFont &windowFont);
+QFont controlFont(const FontSpec &request, const QFont &windowFont);
 
 } // namespace wq::app

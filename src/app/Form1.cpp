@@ -68,27 +68,27 @@ struct Form1::Adapters
 
 namespace {
 
-QRect pixels(const ControlSpec &spec)
+QRect pixels(const ControlSpec &row)
 {
-    return {spec.left / kTwipsPerPixel, spec.top / kTwipsPerPixel, spec.width / kTwipsPerPixel,
-            spec.height / kTwipsPerPixel};
+    return {row.left / kTwipsPerPixel, row.top / kTwipsPerPixel, row.width / kTwipsPerPixel,
+            row.height / kTwipsPerPixel};
 }
 
-void setColours(QWidget *widget, const ControlSpec &spec)
+void setColours(QWidget *widget, const ControlSpec &row)
 {
     QPalette palette = widget->palette();
-    if (spec.background) {
-        palette.setColor(QPalette::Window, *spec.background);
+    if (row.background) {
+        palette.setColor(QPalette::Window, *row.background);
         widget->setAutoFillBackground(true);
     }
-    if (spec.textColor)
-        palette.setColor(QPalette::WindowText, *spec.textColor);
+    if (row.textColor)
+        palette.setColor(QPalette::WindowText, *row.textColor);
     widget->setPalette(palette);
 }
 
-QWidget *createWidget(const ControlSpec &spec, QWidget *parent)
+QWidget *createWidget(const ControlSpec &row, QWidget *parent)
 {
-    switch (spec.kind) {
+    switch (row.kind) {
     case ControlKind::List: {
         auto *list = new QComboBox(parent);
         list->addItems(drill::practiceTimeItems());
@@ -96,17 +96,17 @@ QWidget *createWidget(const ControlSpec &spec, QWidget *parent)
         return list;
     }
     case ControlKind::Frame:
-        return new QGroupBox(spec.caption, parent);
+        return new QGroupBox(row.caption, parent);
     case ControlKind::Label: {
-        auto *label = new platform::CaptionLabel(spec.caption, parent);
-        label->setAlignment(spec.alignment);
+        auto *label = new platform::CaptionLabel(row.caption, parent);
+        label->setAlignment(row.alignment);
         return label;
     }
     case ControlKind::Button:
-        return new QPushButton(spec.caption, parent);
+        return new QPushButton(row.caption, parent);
     case ControlKind::EditBox: {
         auto *field = new KeyField(parent);
-        field->setText(spec.caption);
+        field->setText(row.caption);
         return field;
     }
     case ControlKind::PictureBox:
@@ -159,40 +159,40 @@ void Form1::createControls()
 {
     const std::vector<ControlSpec> &table = controlTable();
     // Parents first: Frame2 holds four of the labels.
-    for (const ControlSpec &spec : table) {
-        if (spec.kind == ControlKind::Timer) {
+    for (const ControlSpec &row : table) {
+        if (row.kind == ControlKind::Timer) {
             auto *timer = new QTimer(this);
-            timer->setObjectName(spec.name);
-            timer->setInterval(spec.intervalMs);
+            timer->setObjectName(row.name);
+            timer->setInterval(row.intervalMs);
             timer->setTimerType(Qt::PreciseTimer);
-            m_timers.insert(spec.name, timer);
+            m_timers.insert(row.name, timer);
             continue;
         }
-        if (!spec.parent.isEmpty())
+        if (!row.parent.isEmpty())
             continue;
-        QWidget *widget = createWidget(spec, this);
-        m_controls.insert(spec.name, widget);
+        QWidget *widget = createWidget(row, this);
+        m_controls.insert(row.name, widget);
     }
-    for (const ControlSpec &spec : table) {
-        if (!spec.parent.isEmpty())
-            m_controls.insert(spec.name, createWidget(spec, m_controls.value(spec.parent)));
+    for (const ControlSpec &row : table) {
+        if (!row.parent.isEmpty())
+            m_controls.insert(row.name, createWidget(row, m_controls.value(row.parent)));
     }
 
-    for (const ControlSpec &spec : table) {
-        QWidget *widget = m_controls.value(spec.name);
+    for (const ControlSpec &row : table) {
+        QWidget *widget = m_controls.value(row.name);
         if (!widget)
             continue;
-        widget->setObjectName(spec.name);
-        widget->setGeometry(pixels(spec));
-        widget->setFont(controlFont(spec.font, font()));
-        setColours(widget, spec);
-        if (!spec.accessibleName.isEmpty()) {
-            widget->setAccessibleName(spec.accessibleName);
+        widget->setObjectName(row.name);
+        widget->setGeometry(pixels(row));
+        widget->setFont(controlFont(row.font, font()));
+        setColours(widget, row);
+        if (!row.accessibleName.isEmpty()) {
+            widget->setAccessibleName(row.accessibleName);
             // The list's drop-down is a widget of its own; a screen reader names it too.
             if (auto *list = qobject_cast<QComboBox *>(widget))
-                list->view()->setAccessibleName(spec.accessibleName);
+                list->view()->setAccessibleName(row.accessibleName);
         }
-        if (spec.tabIndex < 0 || spec.kind == ControlKind::Label || spec.kind == ControlKind::Frame)
+        if (row.tabIndex < 0 || row.kind == ControlKind::Label || row.kind == ControlKind::Frame)
             widget->setFocusPolicy(Qt::NoFocus);
     }
 
@@ -204,10 +204,10 @@ void Form1::createControls()
 
     // Tab order by tab index, among the controls that take the focus.
     std::vector<const ControlSpec *> focusable;
-    for (const ControlSpec &spec : table) {
-        if (QWidget *widget = m_controls.value(spec.name);
+    for (const ControlSpec &row : table) {
+        if (QWidget *widget = m_controls.value(row.name);
             widget && widget->focusPolicy() != Qt::NoFocus)
-            focusable.push_back(&spec);
+            focusable.push_back(&row);
     }
     std::sort(focusable.begin(), focusable.end(),
               [](const ControlSpec *a, const ControlSpec *b) { return a->tabIndex < b->tabIndex; });
