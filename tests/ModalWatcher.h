@@ -42,11 +42,14 @@ struct SeenMessage
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QString okText; // the OK button's caption
 };
 
 inline SeenMessage readMessage(const QMessageBox &box)
 {
-    return {box.text(), box.windowTitle(), box.icon(), box.standardButtons()};
+    const QAbstractButton *ok = box.button(QMessageBox::Ok);
+    return {box.text(), box.windowTitle(), box.icon(), box.standardButtons(),
+            ok ? ok->text() : QString()};
 }
 
 // Closes a message box the way the user does: a click on its OK button.

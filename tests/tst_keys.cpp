@@ -260,6 +260,7 @@ void TestKeys::summaryMessageShowsSevenLines()
                           QString(), QStringLiteral("速度 : 0.417 字每秒")}));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.okText, QStringLiteral("確定"));
     // No title of its own: the program's name.
     QVERIFY(!box.title.isEmpty());
     QCOMPARE(box.title, QCoreApplication::applicationName());
@@ -288,6 +289,7 @@ void TestKeys::informationMessage()
     QCOMPARE(seen[0].title, QStringLiteral("Information"));
     QCOMPARE(seen[0].icon, QMessageBox::Information);
     QCOMPARE(seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(seen[0].okText, QStringLiteral("確定"));
 }
 
 void TestKeys::inputBoxReturnsTextOrEmpty_data()
@@ -313,6 +315,7 @@ void TestKeys::inputBoxReturnsTextOrEmpty()
     platform::QtDialogs dialogs(&window);
 
     QString label, title, initialText;
+    QStringList buttonTexts;
     int boxes = 0;
     test::ModalWatcher watcher([&](QWidget *box) {
         if (auto *input = qobject_cast<QInputDialog *>(box)) {
@@ -320,6 +323,7 @@ void TestKeys::inputBoxReturnsTextOrEmpty()
             label = input->labelText();
             title = input->windowTitle();
             initialText = input->textValue();
+            buttonTexts = {input->okButtonText(), input->cancelButtonText()};
             input->setTextValue(typed);
             if (ok)
                 input->accept();
@@ -334,6 +338,7 @@ void TestKeys::inputBoxReturnsTextOrEmpty()
     QCOMPARE(label, QStringLiteral("請輸入時間單位 (秒)："));
     QCOMPARE(title, QStringLiteral("請輸入時間"));
     QCOMPARE(initialText, QString());
+    QCOMPARE(buttonTexts, (QStringList{QStringLiteral("確定"), QStringLiteral("取消")}));
     QCOMPARE(answer, result);
 }
 

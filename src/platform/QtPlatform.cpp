@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <chrono>
@@ -98,6 +99,8 @@ void QtDialogs::message(const QString &text, MessageIcon icon, const QString &ti
                     QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")),
                     QMessageBox::Ok, m_window);
     box.setTextFormat(Qt::PlainText);
+    // The window speaks Traditional Chinese; so do its boxes' buttons.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("確定"));
     box.exec();
 }
 
@@ -108,6 +111,8 @@ QString QtDialogs::input(const QString &prompt, const QString &title)
     box.setLabelText(prompt);
     box.setInputMode(QInputDialog::TextInput);
     box.setTextValue(QString());
+    box.setOkButtonText(QStringLiteral("確定"));
+    box.setCancelButtonText(QStringLiteral("取消"));
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 

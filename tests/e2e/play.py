@@ -421,7 +421,7 @@ def run_period(drill, screen):
     if screen.name(box) != "Information":
         raise Failure(f"the information box is titled {screen.name(box)!r}")
     expect_counts("while the information box is open")
-    screen.click(screen.find_all(box, "push button", name="OK")[0])
+    screen.click(screen.find_all(box, "push button", name="確定")[0])
     wait_for("the information box to close", lambda: not screen.windows("alert"), timeout=10)
     drill.wrong += 1
     expect_counts("after the information box closed")
