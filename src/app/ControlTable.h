@@ -12,7 +12,16 @@
 
 namespace wq::app {
 
-enum class ControlKind { List, Frame, Label, Button, EditBox, Timer, PictureBox };
+enum class ControlKind
+{
+    List,
+    Frame,
+    Label,
+    Button,
+    EditBox,
+    Timer,
+    PictureBox
+};
 
 inline constexpr int kTwipsPerPixel = 15;
 

@@ -33,9 +33,12 @@ using platform::PictureView;
 struct Form1::Adapters
 {
     explicit Adapters(const Form1 &form)
-        : label{platform::QtLabel(findLabel(form, "Label1")), platform::QtLabel(findLabel(form, "Label2")),
-                platform::QtLabel(findLabel(form, "Label3")), platform::QtLabel(findLabel(form, "Label4")),
-                platform::QtLabel(findLabel(form, "Label5")), platform::QtLabel(findLabel(form, "Label6")),
+        : label{platform::QtLabel(findLabel(form, "Label1")),
+                platform::QtLabel(findLabel(form, "Label2")),
+                platform::QtLabel(findLabel(form, "Label3")),
+                platform::QtLabel(findLabel(form, "Label4")),
+                platform::QtLabel(findLabel(form, "Label5")),
+                platform::QtLabel(findLabel(form, "Label6")),
                 platform::QtLabel(findLabel(form, "Label7"))},
           command1(qobject_cast<QPushButton *>(form.control(QStringLiteral("Command1")))),
           text1(qobject_cast<QLineEdit *>(form.control(QStringLiteral("Text1")))),
@@ -224,12 +227,12 @@ void Form1::createDrill()
     platform::Dialogs &dialogs = m_services.dialogs ? *m_services.dialogs : a.dialogs;
     platform::Clock &clock = m_services.clock ? *m_services.clock : a.clock;
     platform::Random &random = m_services.random ? *m_services.random : a.random;
-    const drill::DrillControls controls{
-        a.label[0], a.label[1], a.label[2], a.label[3], a.label[4], a.label[5], a.label[6],
-        a.command1, a.text1,    a.combo1,   a.image1,   a.image2,   a.image3,   a.timer1,
-        a.timer2,   dialogs,    clock,      random};
-    m_drill = std::make_unique<drill::Drill>(controls,
-                                             pictures::PictureFolder(m_services.programFolder));
+    const drill::DrillControls controls{a.label[0], a.label[1], a.label[2], a.label[3], a.label[4],
+                                        a.label[5], a.label[6], a.command1, a.text1,    a.combo1,
+                                        a.image1,   a.image2,   a.image3,   a.timer1,   a.timer2,
+                                        dialogs,    clock,      random};
+    m_drill =
+        std::make_unique<drill::Drill>(controls, pictures::PictureFolder(m_services.programFolder));
 }
 
 void Form1::createConnections()

@@ -30,11 +30,11 @@ public:
     // What the window needs from outside; tests replace any of these.
     struct Services
     {
-        QString programFolder;                  // default: the folder of the running program
-        platform::Dialogs *dialogs = nullptr;   // default: Qt's message and input boxes
-        platform::Clock *clock = nullptr;       // default: the system clock
-        platform::Random *random = nullptr;     // default: QRandomGenerator
-        std::function<void()> endProgram;       // default: end the process at once, status 0
+        QString programFolder;                // default: the folder of the running program
+        platform::Dialogs *dialogs = nullptr; // default: Qt's message and input boxes
+        platform::Clock *clock = nullptr;     // default: the system clock
+        platform::Random *random = nullptr;   // default: QRandomGenerator
+        std::function<void()> endProgram;     // default: end the process at once, status 0
     };
 
     Form1();

@@ -136,7 +136,8 @@ void Drill::finishPeriod()
 
     m_controls.label4.setCaption(QStringLiteral("正確字數：") + correct);
     m_controls.label5.setCaption(QStringLiteral("錯誤字數：") + wrong);
-    m_controls.label6.setCaption(QStringLiteral("平均速度：") + speedText + QStringLiteral(" 字每秒"));
+    m_controls.label6.setCaption(QStringLiteral("平均速度：") + speedText +
+                                 QStringLiteral(" 字每秒"));
     m_controls.label7.setCaption(QStringLiteral("使用時間：") + seconds(m_state.TotalTime) +
                                  QStringLiteral(" 秒"));
     m_controls.command1.setEnabled(true);

@@ -1,7 +1,7 @@
 #include "NumberText.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -86,7 +86,14 @@ double readLeniently(QStringView text)
 {
     // Gather the characters that form the number, blanks left out, then let from_chars read them.
     std::string number;
-    enum class Stage { Sign, Whole, Fraction, ExponentSign, Exponent } stage = Stage::Sign;
+    enum class Stage
+    {
+        Sign,
+        Whole,
+        Fraction,
+        ExponentSign,
+        Exponent
+    } stage = Stage::Sign;
     bool mantissaDigits = false;
     std::size_t exponentMark = std::string::npos;
     for (const QChar original : text) {
@@ -133,9 +140,8 @@ double readLeniently(QStringView text)
     const auto [end, error] = std::from_chars(first, last, value);
     if (error == std::errc::result_out_of_range) {
         // from_chars leaves the value alone when it does not fit; tell overflow from underflow.
-        value = decimalMagnitude(number.substr(start)) > 0
-                    ? std::numeric_limits<double>::infinity()
-                    : 0.0;
+        value = decimalMagnitude(number.substr(start)) > 0 ? std::numeric_limits<double>::infinity()
+                                                           : 0.0;
     } else if (error != std::errc() || end != last) {
         return 0.0;
     }

@@ -65,8 +65,8 @@ void PictureView::paintEvent(QPaintEvent *)
     painter.setPen(QPen(QColor(160, 0, 0), 2));
     painter.drawRect(rect().adjusted(1, 1, -1, -1));
     painter.setPen(Qt::black);
-    painter.drawText(rect().adjusted(12, 12, -12, -12),
-                     Qt::AlignCenter | Qt::TextWrapAnywhere, m_placeholder);
+    painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWrapAnywhere,
+                     m_placeholder);
 }
 
 } // namespace wq::platform

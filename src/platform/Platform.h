@@ -65,7 +65,12 @@ public:
     virtual bool isEnabled() const = 0;
 };
 
-enum class MessageIcon { None, Information, Warning };
+enum class MessageIcon
+{
+    None,
+    Information,
+    Warning
+};
 
 class Dialogs
 {
