@@ -224,9 +224,16 @@ void Form1::createDrill()
 {
     m_adapters = std::make_unique<Adapters>(*this);
     Adapters &a = *m_adapters;
-    platform::Dialogs &dialogs = m_services.dialogs ? *m_services.dialogs : a.dialogs;
-    platform::Clock &clock = m_services.clock ? *m_services.clock : a.clock;
-    platform::Random &random = m_services.random ? *m_services.random : a.random;
+    // Services a test did not replace are the adapters' own.
+    if (!m_services.dialogs)
+        m_services.dialogs = &a.dialogs;
+    if (!m_services.clock)
+        m_services.clock = &a.clock;
+    if (!m_services.random)
+        m_services.random = &a.random;
+    platform::Dialogs &dialogs = *m_services.dialogs;
+    platform::Clock &clock = *m_services.clock;
+    platform::Random &random = *m_services.random;
     const drill::DrillControls controls{a.label[0], a.label[1], a.label[2], a.label[3], a.label[4],
                                         a.label[5], a.label[6], a.command1, a.text1,    a.combo1,
                                         a.image1,   a.image2,   a.image3,   a.timer1,   a.timer2,
@@ -287,8 +294,8 @@ void Form1::reportUnusablePictures(const QStringList &problems)
         QStringLiteral("本程式需要程式所在資料夾中的 pic 資料夾，內有 correct.bmp、"
                        "incorrect.bmp 及 a.bmp 至 w.bmp、y.bmp 共 26 個圖片檔。"
                        "無法讀取的字母圖片在抽到時會以文字代替。");
-    platform::Dialogs &dialogs = m_services.dialogs ? *m_services.dialogs : m_adapters->dialogs;
-    dialogs.message(text, platform::MessageIcon::Warning, QStringLiteral("圖片檔有問題"));
+    m_services.dialogs->message(text, platform::MessageIcon::Warning,
+                                QStringLiteral("圖片檔有問題"));
 }
 
 void Form1::paintEvent(QPaintEvent *)

@@ -58,8 +58,9 @@ void Drill::ChangeText()
 
 void Drill::command1Click()
 {
-    int chosen = tenthsForChoice(m_controls.combo1.selectedIndex());
-    if (m_controls.combo1.selectedIndex() == kCustomChoice) {
+    const int choice = m_controls.combo1.selectedIndex();
+    int chosen = tenthsForChoice(choice);
+    if (choice == kCustomChoice) {
         const std::optional<int> custom =
             customTenths(m_controls.dialogs.input(kCustomPrompt, kCustomTitle));
         if (!custom) {

@@ -1,7 +1,7 @@
 #include "PictureFolder.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QImageReader>
 
 #include <algorithm>
@@ -71,12 +71,16 @@ const QString kUnreadable = QStringLiteral("不是可讀取的圖片，或檔案
 // read holding whatever the memory held before. An uncompressed bitmap's header tells how many
 // bytes its pixels take, so a short file is found from the header and the file's size. Compressed
 // bitmaps (run-length) cannot be judged this way and are left to the decoder.
-bool bitmapCutShort(const QString &path, const QSize &size)
+// The header is read from the reader's own open file, so the file is opened once; its position
+// is put back for the decoder.
+bool bitmapCutShort(QIODevice &file, const QSize &size)
 {
-    QFile file(path);
-    if (!size.isValid() || !file.open(QIODevice::ReadOnly))
+    if (!size.isValid() || file.isSequential())
         return false; // the decoder reports it
+    const qint64 position = file.pos();
+    file.seek(0);
     const QByteArray head = file.read(34);
+    file.seek(position);
     const auto byteAt = [&](int offset) { return qint64(quint8(head[offset])); };
     const auto word = [&](int offset) { return byteAt(offset) | byteAt(offset + 1) << 8; };
     const auto dword = [&](int offset) { return word(offset) | word(offset + 2) << 16; };
@@ -119,7 +123,7 @@ QString openProblem(const QString &path, QImageReader &reader)
         return kUnreadable;
     if (QString problem = sizeProblem(size); !problem.isEmpty())
         return problem;
-    if (reader.format() == "bmp" && bitmapCutShort(path, size))
+    if (reader.format() == "bmp" && reader.device() && bitmapCutShort(*reader.device(), size))
         return QStringLiteral("圖片檔不完整（圖片資料被截斷）");
     return {};
 }
