@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # with-xvfb.sh COMMAND [ARGS...]: runs COMMAND on a private Xvfb server (real X11 platform, 96 dpi)
-# and stops the server afterwards. The command's exit status is the script's.
+# with no session bus, and stops the server afterwards. The command's exit status is the script's.
 set -u
 command -v Xvfb >/dev/null || { echo "with-xvfb.sh: Xvfb is not installed" >&2; exit 1; }
 fdfile=$(mktemp)
@@ -17,4 +17,8 @@ done
 [ -s "$fdfile" ] || { echo "with-xvfb.sh: Xvfb did not report a display" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$fdfile")"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# No session bus: the desktop's own must not be reached, and without a bus named, libdbus would try
+# to start one with dbus-launch. A command that needs a bus starts its own (dbus-run-session).
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+unset AT_SPI_BUS_ADDRESS
 "$@"

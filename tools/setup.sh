@@ -6,7 +6,8 @@ RUNTIME_PACKAGES=(cmake g++ ninja-build qt6-base-dev libgl-dev
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick file
                dbus at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
                desktop-file-utils dpkg-dev clang libclang-rt-14-dev
-               libxdamage-dev) # libxdamage-dev: bench/ start-up probe
+               lintian     # the Debian package's own checks
+               libxdamage-dev) # bench/ start-up probe
 
 missing_packages() {
     local package
@@ -22,18 +23,20 @@ install_packages() {
     mapfile -t missing < <(missing_packages "$@")
     [ "${#missing[@]}" -eq 0 ] && return 0
     local line="apt-get install -y --no-install-recommends ${missing[*]}"
-    echo "Installing: ${missing[*]}"
-    if [ "$(id -u)" -eq 0 ]; then
-        DEBIAN_FRONTEND=noninteractive apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive $line -qq
-    elif command -v sudo >/dev/null 2>&1; then
-        sudo DEBIAN_FRONTEND=noninteractive apt-get update -qq
-        sudo DEBIAN_FRONTEND=noninteractive $line -qq
-    else
-        echo "These packages are missing and there is no sudo here. As root, run:" >&2
-        echo "  apt-get update && $line" >&2
-        return 1
+    local -a as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "These packages are missing and there is no sudo here. As root, run:" >&2
+            echo "  apt-get update && $line" >&2
+            return 1
+        fi
+        as_root=(sudo)
     fi
+    echo "Installing: ${missing[*]}" >&2
+    # Waits for another apt (an unattended upgrade, say) instead of failing on its lock.
+    local -a apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=600)
+    "${apt[@]}" update
+    "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
 # build_project DIR [cmake options...]: configures DIR once, then builds only what changed.
