@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # deb.sh BUILD_DIR: builds the Debian package with cpack into a temporary folder and checks that
-# it declares the Qt 6 libraries and the font packages it needs, and that it holds the program,
-# its pictures, the command, the menu entry and the icon under /usr.
+# it has Debian's file name, declares the Qt 6 libraries, platform plugins and font packages it
+# needs, holds the program, its pictures, the command, the menu entry, the icon, the manual page,
+# the copyright file and the changelog under /usr, and that lintian finds no error and no warning.
 set -u
 build=$(cd "$1" && pwd)
 out=$(mktemp -d)
@@ -12,14 +13,17 @@ ok() { echo "ok: $*"; }
 
 (cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out") >"$out/cpack.log" 2>&1 || {
     cat "$out/cpack.log"; echo "FAIL: cpack -G DEB failed"; exit 1; }
-deb=$(find "$out" -maxdepth 1 -name 'wq-drill-*.deb' | head -n1)
-[ -n "$deb" ] || { cat "$out/cpack.log"; echo "FAIL: cpack made no wq-drill-*.deb"; exit 1; }
+deb=$(find "$out" -maxdepth 1 -name 'wq-drill*.deb' | head -n1)
+[ -n "$deb" ] || { cat "$out/cpack.log"; echo "FAIL: cpack made no wq-drill*.deb"; exit 1; }
 ok "built $(basename "$deb")"
+expected="wq-drill_$(dpkg-deb -f "$deb" Version)_$(dpkg --print-architecture).deb"
+[ "$(basename "$deb")" = "$expected" ] && ok "Debian's file name" ||
+    fail "the package file is $(basename "$deb"), Debian names it $expected"
 
 [ "$(dpkg-deb -f "$deb" Package)" = wq-drill ] && ok "package wq-drill" || fail "package name is $(dpkg-deb -f "$deb" Package)"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for package in libqt6core6 libqt6gui6 libqt6widgets6 fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk; do
     # A whole package name in the comma-separated list, with or without a version.
     printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$package" &&
         ok "depends on $package" || fail "Depends does not list $package"
@@ -34,13 +38,27 @@ for path in ./usr/lib/wq-drill/wq-drill ./usr/lib/wq-drill/pic/a.bmp ./usr/lib/w
             ./usr/share/applications/wq-drill.desktop \
             ./usr/share/icons/hicolor/scalable/apps/wq-drill.svg \
             ./usr/share/icons/hicolor/48x48/apps/wq-drill.png \
-            ./usr/share/icons/hicolor/256x256/apps/wq-drill.png; do
+            ./usr/share/icons/hicolor/256x256/apps/wq-drill.png \
+            ./usr/share/man/man1/wq-drill.1.gz \
+            ./usr/share/doc/wq-drill/copyright ./usr/share/doc/wq-drill/changelog.gz; do
     printf '%s\n' "$contents" | grep -qE " $path\$" || fail "the package has no $path"
 done
 printf '%s\n' "$contents" | grep -qE ' \./usr/bin/wq-drill -> \.\./lib/wq-drill/wq-drill$' &&
     ok "/usr/bin/wq-drill leads to /usr/lib/wq-drill/wq-drill" || fail "the package has no /usr/bin/wq-drill link"
 pictures=$(printf '%s\n' "$contents" | grep -cE ' \./usr/lib/wq-drill/pic/[a-z]+\.bmp$')
 [ "$pictures" -eq 26 ] && ok "26 pictures" || fail "$pictures pictures in the package, expected 26"
+
+# lintian: Debian's own checks. Errors and warnings fail; informational tags are listed (the
+# README says why each one stays).
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning --display-info --no-tag-display-limit "$deb" >"$out/lintian.log" 2>&1
+    status=$?
+    grep -v 'running with root privileges' "$out/lintian.log"
+    [ "$status" -eq 0 ] && ok "lintian reports no error and no warning" ||
+        fail "lintian reports errors or warnings (exit status $status)"
+else
+    fail "lintian is not installed (tools/setup.sh installs it)"
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo PASS
