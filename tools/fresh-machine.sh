@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# fresh-machine.sh: tries the README's two commands the way a new user meets them, on brand-new
+# minimal Debian 12 systems (debootstrap --variant=minbase) that hold nothing but a clone of the
+# committed main branch:
+#   1. as root, with no standard input and a clean environment: ./test.sh passes, nothing it
+#      started is still running afterwards, and ./run.sh without a display prints its one line
+#      and exits non-zero;
+#   2. in a second fresh system, as an ordinary user without sudo: ./run.sh prints the exact
+#      apt-get line and stops; that line, run as root, installs what ./run.sh needs, after which
+#      the user's ./run.sh builds and stops at the missing display.
+# Needs root (it builds chroots in a private mount and process namespace). The minimal system is
+# bootstrapped once and kept pristine in $WQ_FRESH_CACHE (default /var/cache/wq-drill-fresh);
+# every check works on a copy. Both systems share the host's apt archive cache, so packages are
+# downloaded once. If the package archive cannot be reached at all, says so and skips (exit 0).
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+self="$repo/tools/fresh-machine.sh"
+suite=bookworm
+user=learner
+clean_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+
+say() { printf 'fresh-machine: %s\n' "$*"; }
+die() { say "FAIL: $*"; exit 1; }
+
+# ---- Inside the private namespaces (the script runs itself with --inside ROOT STEP) ----------
+
+mount_system() {
+    local root=$1
+    mount -t proc proc "$root/proc"
+    mount --rbind /dev "$root/dev"
+    mount -o bind,ro /sys "$root/sys"
+    mount --bind /var/cache/apt/archives "$root/var/cache/apt/archives"
+}
+
+# Processes in this namespace other than this script (process 1) and its own subshells.
+leftovers() {
+    local root=$1 me pid cmd
+    me=$(tr '\0' ' ' <"$root/proc/1/cmdline")
+    for pid in "$root"/proc/[0-9]*; do
+        cmd=$(tr '\0' ' ' <"$pid/cmdline" 2>/dev/null) || continue
+        [ -z "$cmd" ] || [ "$cmd" = "$me" ] || printf '%s %s\n' "${pid##*/}" "$cmd"
+    done
+}
+
+# in_root ROOT USER COMMAND: runs COMMAND with bash in ROOT as USER, in a clean environment and
+# with no standard input.
+in_root() {
+    local root=$1 as=$2 command=$3 home=/root
+    [ "$as" = root ] || home=/home/$as
+    chroot --userspec="$as:$as" "$root" /usr/bin/env -i PATH="$clean_path" HOME="$home" \
+        USER="$as" LOGNAME="$as" /bin/bash -c "$command" </dev/null
+}
+
+inside_as_root() {
+    local root=$1 status output
+    say "root: ./test.sh"
+    if ! in_root "$root" root 'cd ~/wq-drill && ./test.sh'; then
+        die "./test.sh failed on a fresh Debian 12 system"
+    fi
+    say "root: ./test.sh passed"
+    output=$(leftovers "$root")
+    [ -z "$output" ] || die "still running after ./test.sh:"$'\n'"$output"
+    say "root: nothing that ./test.sh started is still running"
+
+    status=0
+    output=$(in_root "$root" root 'cd ~/wq-drill && ./run.sh' 2>&1) || status=$?
+    [ "$status" -ne 0 ] || die "./run.sh without a display exited 0; it printed: $output"
+    [ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] && [[ $output == *"no display"* ]] ||
+        die "./run.sh without a display printed, with exit status $status:"$'\n'"$output"
+    say "root: ./run.sh without a display says: $output (exit status $status)"
+}
+
+inside_as_user() {
+    local root=$1 status output expected
+    # The packages ./run.sh needs, none of which a minimal system has.
+    expected=$(source "$repo/tools/setup.sh" && printf '%s' "${RUNTIME_PACKAGES[*]}")
+    expected="These packages are missing and there is no sudo here. As root, run:
+  apt-get update && apt-get install -y --no-install-recommends $expected"
+
+    status=0
+    output=$(in_root "$root" "$user" 'cd ~/wq-drill && ./run.sh' 2>&1) || status=$?
+    [ "$status" -ne 0 ] || die "./run.sh as a user without sudo exited 0; it printed: $output"
+    [ "$output" = "$expected" ] ||
+        die "./run.sh as a user without sudo printed:"$'\n'"$output"$'\n'"expected:"$'\n'"$expected"
+    say "user: ./run.sh without sudo prints the apt-get line and stops (exit status $status)"
+
+    # The printed line is the one to follow: as root it installs everything ./run.sh needs.
+    in_root "$root" root "export DEBIAN_FRONTEND=noninteractive; $(printf '%s\n' "$output" | tail -n1)" >/dev/null ||
+        die "the printed apt-get line failed as root"
+    status=0
+    output=$(in_root "$root" "$user" 'cd ~/wq-drill && ./run.sh' 2>&1) || status=$?
+    [ "$status" -ne 0 ] && [[ $output == *"no display"* ]] ||
+        die "after the printed apt-get line, the user's ./run.sh printed (exit status $status):"$'\n'"$output"
+    say "user: after that line as root, ./run.sh builds and stops at the missing display"
+}
+
+if [ "${1:-}" = --inside ]; then
+    root=$2
+    mount_system "$root"
+    case $3 in
+    root) inside_as_root "$root" ;;
+    user) inside_as_user "$root" ;;
+    esac
+    exit 0
+fi
+
+# ---- On the host -------------------------------------------------------------------------------
+
+[ "$(id -u)" -eq 0 ] || die "must run as root: it builds minimal Debian systems with debootstrap and chroot"
+git -C "$repo" rev-parse --verify -q HEAD >/dev/null || die "$repo is not a git clone"
+
+# The archive that the host's apt uses for Debian 12 itself.
+mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 2>/dev/null |
+    awk -v s="$suite" '$2 == s { print $1; exit }')
+mirror=${mirror:-http://deb.debian.org/debian/}
+host=${mirror#*://}
+host=${host%%/*}
+port=80
+[[ $mirror == https://* ]] && port=443
+[[ $host == *:* ]] && port=${host##*:} host=${host%:*}
+if ! timeout 20 bash -c 'exec 3<>"/dev/tcp/$0/$1"' "$host" "$port" 2>/dev/null; then
+    say "skipped: the package archive $mirror cannot be reached"
+    exit 0
+fi
+
+source "$repo/tools/setup.sh"
+install_packages debootstrap git >/dev/null
+
+cache=${WQ_FRESH_CACHE:-/var/cache/wq-drill-fresh}
+pristine=$cache/$suite-minbase
+if [ ! -f "$pristine/.complete" ]; then
+    say "bootstrapping a minimal Debian 12 from $mirror into $pristine (once)"
+    rm -rf "$pristine.partial"
+    mkdir -p "$cache" /var/cache/apt/archives
+    debootstrap --variant=minbase --cache-dir=/var/cache/apt/archives "$suite" "$pristine.partial" \
+        "$mirror" >"$cache/debootstrap.log" 2>&1 ||
+        { tail -n 30 "$cache/debootstrap.log"; die "debootstrap failed (log: $cache/debootstrap.log)"; }
+    touch "$pristine.partial/.complete"
+    rm -rf "$pristine"
+    mv "$pristine.partial" "$pristine"
+fi
+
+work=$(mktemp -d /var/tmp/wq-drill-fresh.XXXXXX)
+trap 'rm -rf --one-file-system "$work"' EXIT
+branch=main
+git -C "$repo" rev-parse --verify -q refs/heads/main >/dev/null || branch=HEAD
+say "checking $(git -C "$repo" rev-parse --short "$branch") ($branch of $repo)"
+
+# new_root NAME: a fresh copy of the pristine system that fetches packages the way the host does.
+new_root() {
+    local root=$work/$1 conf
+    cp -a "$pristine" "$root"
+    rm -f "$root/.complete"
+    cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        cp /etc/apt/sources.list.d/debian.sources "$root/etc/apt/sources.list.d/"
+        : >"$root/etc/apt/sources.list"
+    elif [ -f /etc/apt/sources.list ]; then
+        cp /etc/apt/sources.list "$root/etc/apt/sources.list"
+    fi
+    # How the host's apt reaches the archive (a proxy, a snapshot's dates); not its cache settings.
+    for conf in /etc/apt/apt.conf.d/*; do
+        if grep -q 'Acquire::' "$conf" && ! grep -qE 'Invoke|Dir::Cache' "$conf"; then
+            cp "$conf" "$root/etc/apt/apt.conf.d/"
+        fi
+    done
+    printf '%s\n' "$root"
+}
+
+clone_into() {
+    local root=$1 home=$2
+    git clone -q --no-hardlinks --branch "$branch" "file://$repo" "$root$home/wq-drill" 2>/dev/null ||
+        git clone -q --no-hardlinks "file://$repo" "$root$home/wq-drill"
+    [ "$branch" = HEAD ] || git -C "$root$home/wq-drill" checkout -q "$branch"
+}
+
+start=$SECONDS
+root=$(new_root as-root)
+clone_into "$root" /root
+unshare --mount --pid --fork --propagation private "$self" --inside "$root" root
+say "the root checks took $((SECONDS - start)) s"
+
+start=$SECONDS
+root=$(new_root as-user)
+chroot "$root" useradd --create-home --shell /bin/bash "$user"
+clone_into "$root" "/home/$user"
+chroot "$root" chown -R "$user:$user" "/home/$user/wq-drill"
+unshare --mount --pid --fork --propagation private "$self" --inside "$root" user
+say "the user checks took $((SECONDS - start)) s"
+say PASS
