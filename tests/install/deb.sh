@@ -33,7 +33,8 @@ for field in Maintainer Description Version Architecture; do
 done
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/lib/wq-drill/wq-drill ./usr/lib/wq-drill/pic/a.bmp ./usr/lib/wq-drill/pic/y.bmp \
+for path in ./usr/lib/wq-drill/wq-drill ./usr/lib/wq-drill/wq-drill-deck \
+            ./usr/lib/wq-drill/pic/a.bmp ./usr/lib/wq-drill/pic/y.bmp \
             ./usr/lib/wq-drill/pic/correct.bmp ./usr/lib/wq-drill/pic/incorrect.bmp \
             ./usr/share/applications/wq-drill.desktop \
             ./usr/share/icons/hicolor/scalable/apps/wq-drill.svg \
@@ -45,6 +46,8 @@ for path in ./usr/lib/wq-drill/wq-drill ./usr/lib/wq-drill/pic/a.bmp ./usr/lib/w
 done
 printf '%s\n' "$contents" | grep -qE ' \./usr/bin/wq-drill -> \.\./lib/wq-drill/wq-drill$' &&
     ok "/usr/bin/wq-drill leads to /usr/lib/wq-drill/wq-drill" || fail "the package has no /usr/bin/wq-drill link"
+printf '%s\n' "$contents" | grep -qE ' \./usr/bin/wq-drill-deck -> \.\./lib/wq-drill/wq-drill-deck$' &&
+    ok "/usr/bin/wq-drill-deck leads to /usr/lib/wq-drill/wq-drill-deck" || fail "the package has no /usr/bin/wq-drill-deck link"
 pictures=$(printf '%s\n' "$contents" | grep -cE ' \./usr/lib/wq-drill/pic/[a-z]+\.bmp$')
 [ "$pictures" -eq 26 ] && ok "26 pictures" || fail "$pictures pictures in the package, expected 26"
 
