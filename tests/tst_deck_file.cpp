@@ -105,6 +105,13 @@ void TestDeckFile::refused_data()
     QTest::newRow("a digit as key") << shapeFile({}, "1 夏\n") << 25 << "unknown key 「1」";
     QTest::newRow("a full-width letter as key")
         << shapeFile({{'a', "\xEF\xBC\xA1 春"}}) << 1 << "unknown key 「Ａ」";
+    QTest::newRow("the Kelvin sign, which Unicode lowers to k")
+        << shapeFile({{'k', "\u212A 丙"}}) << 11 << "unknown key 「\u212A」";
+    QTest::newRow("dotted capital I, which Unicode lowers to i")
+        << shapeFile({{'i', "\u0130 甲"}}) << 9 << "unknown key 「\u0130」";
+    QTest::newRow("a long word as key, shortened")
+        << shapeFile({}, "abcdefghijklmnopqrstuvwxyz 夏\n") << 25
+        << "unknown key 「abcdefghijkl…」: put a blank between the letter a";
     QTest::newRow("a word as key")
         << shapeFile({}, "ab 夏\n") << 25 << "unknown key 「ab」: put a blank between the letter a";
     QTest::newRow("letter and shape without a blank")

@@ -1,5 +1,7 @@
 #include "DeckFolder.h"
 
+#include "DeckProblem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,11 +17,6 @@ namespace wq::deck {
 namespace {
 
 namespace fs = std::filesystem;
-
-QString bi(const QString &chinese, const QString &english)
-{
-    return chinese + QLatin1String(" / ") + english;
-}
 
 fs::path nativePath(const QString &path)
 {
@@ -75,7 +72,7 @@ public:
                 fs::rename(source, target, error);
             if (error) {
                 undo();
-                return bi(
+                return bilingual(
                     QStringLiteral("無法放入 %1：%2；資料夾沒有改變").arg(name, errorText(error)),
                     QStringLiteral("cannot put %1 in place: %2; the folder is unchanged")
                         .arg(name, errorText(error)));
@@ -118,23 +115,23 @@ QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
     const QFileInfo info(target);
     const bool exists = info.exists();
     if (exists && !info.isDir())
-        return bi(QStringLiteral("不是資料夾"), QStringLiteral("not a folder"));
+        return bilingual(QStringLiteral("不是資料夾"), QStringLiteral("not a folder"));
     const QString parent = info.absolutePath();
     if (!exists && !QFileInfo(parent).isDir())
-        return bi(QStringLiteral("上一層資料夾 %1 不存在").arg(parent),
-                  QStringLiteral("its parent folder %1 does not exist").arg(parent));
+        return bilingual(QStringLiteral("上一層資料夾 %1 不存在").arg(parent),
+                         QStringLiteral("its parent folder %1 does not exist").arg(parent));
 
     QTemporaryDir staging((exists ? target : parent) + QLatin1String("/.wq-drill-deck-XXXXXX"));
     if (!staging.isValid())
-        return bi(QStringLiteral("無法寫入：%1").arg(staging.errorString()),
-                  QStringLiteral("cannot write in it: %1").arg(staging.errorString()));
+        return bilingual(QStringLiteral("無法寫入：%1").arg(staging.errorString()),
+                         QStringLiteral("cannot write in it: %1").arg(staging.errorString()));
 
     QStringList names;
     for (const DeckPicture &picture : pictures) {
         if (const QString problem = writePicture(staging.filePath(picture.fileName), picture.image);
             !problem.isEmpty())
-            return bi(QStringLiteral("無法寫入 %1：%2").arg(picture.fileName, problem),
-                      QStringLiteral("cannot write %1: %2").arg(picture.fileName, problem));
+            return bilingual(QStringLiteral("無法寫入 %1：%2").arg(picture.fileName, problem),
+                             QStringLiteral("cannot write %1: %2").arg(picture.fileName, problem));
         names << picture.fileName;
     }
     for (const QString &samplePath : {sample.correctPath, sample.incorrectPath}) {
@@ -143,10 +140,10 @@ QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
             continue; // the folder's own
         QFile source(samplePath);
         if (!source.copy(staging.filePath(name)))
-            return bi(QStringLiteral("無法從範例圖片 %1 複製 %2：%3")
-                          .arg(samplePath, name, source.errorString()),
-                      QStringLiteral("cannot copy %1 from the sample picture %2: %3")
-                          .arg(name, samplePath, source.errorString()));
+            return bilingual(QStringLiteral("無法從範例圖片 %1 複製 %2：%3")
+                                 .arg(samplePath, name, source.errorString()),
+                             QStringLiteral("cannot copy %1 from the sample picture %2: %3")
+                                 .arg(name, samplePath, source.errorString()));
         names << name;
     }
 
@@ -162,8 +159,8 @@ QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
     std::error_code error;
     fs::rename(nativePath(staging.path()), nativePath(target), error);
     if (error)
-        return bi(QStringLiteral("無法建立：%1").arg(errorText(error)),
-                  QStringLiteral("cannot create it: %1").arg(errorText(error)));
+        return bilingual(QStringLiteral("無法建立：%1").arg(errorText(error)),
+                         QStringLiteral("cannot create it: %1").arg(errorText(error)));
     staging.setAutoRemove(false);
     return {};
 }

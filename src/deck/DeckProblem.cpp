@@ -4,6 +4,11 @@
 
 namespace wq::deck {
 
+QString bilingual(const QString &chinese, const QString &english)
+{
+    return chinese + QLatin1String(" / ") + english;
+}
+
 QString formatProblem(const QString &fileName, const DeckProblem &problem)
 {
     if (problem.line <= 0)

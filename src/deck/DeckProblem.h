@@ -12,6 +12,9 @@ struct DeckProblem
     QString text; // "中文 / English", without the file name
 };
 
+// "中文 / English": the text of a problem.
+QString bilingual(const QString &chinese, const QString &english);
+
 // "FILE:LINE: text", or "FILE: text" when the problem is about no line in particular.
 QString formatProblem(const QString &fileName, const DeckProblem &problem);
 

@@ -58,11 +58,6 @@ qsizetype firstInvalidUtf8(QByteArrayView bytes)
 
 namespace {
 
-QString bi(const QString &chinese, const QString &english)
-{
-    return chinese + QLatin1String(" / ") + english;
-}
-
 // Names of the invisible characters a copy from a web page or a right-to-left text brings along.
 QString formatCharacterName(char32_t codePoint)
 {
@@ -114,28 +109,32 @@ std::optional<QString> characterProblem(char32_t codePoint, int column)
     const QString code = codePointText(codePoint);
     switch (QChar::category(codePoint)) {
     case QChar::Other_Control:
-        return bi(QStringLiteral("第 %1 字是控制字元 %2").arg(column).arg(code),
-                  QStringLiteral("character %1 is the control character %2").arg(column).arg(code));
+        return bilingual(
+            QStringLiteral("第 %1 字是控制字元 %2").arg(column).arg(code),
+            QStringLiteral("character %1 is the control character %2").arg(column).arg(code));
     case QChar::Other_Format: {
         const QString name = formatCharacterName(codePoint);
         const QString named = name.isEmpty() ? code : code + QLatin1String(" ") + name;
-        return bi(QStringLiteral("第 %1 字是看不見的格式字元 %2").arg(column).arg(named),
-                  QStringLiteral("character %1 is the invisible format character %2")
-                      .arg(column)
-                      .arg(named));
+        return bilingual(QStringLiteral("第 %1 字是看不見的格式字元 %2").arg(column).arg(named),
+                         QStringLiteral("character %1 is the invisible format character %2")
+                             .arg(column)
+                             .arg(named));
     }
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
-        return bi(QStringLiteral("第 %1 字是分行字元 %2").arg(column).arg(code),
-                  QStringLiteral("character %1 is the line separator %2").arg(column).arg(code));
+        return bilingual(
+            QStringLiteral("第 %1 字是分行字元 %2").arg(column).arg(code),
+            QStringLiteral("character %1 is the line separator %2").arg(column).arg(code));
     case QChar::Other_Surrogate:
-        return bi(QStringLiteral("第 %1 字是落單的代理碼 %2").arg(column).arg(code),
-                  QStringLiteral("character %1 is a lone surrogate half %2").arg(column).arg(code));
+        return bilingual(
+            QStringLiteral("第 %1 字是落單的代理碼 %2").arg(column).arg(code),
+            QStringLiteral("character %1 is a lone surrogate half %2").arg(column).arg(code));
     case QChar::Other_NotAssigned:
-        return bi(QStringLiteral("第 %1 字 %2 不是已定義的 Unicode 字元").arg(column).arg(code),
-                  QStringLiteral("character %1, %2, is not an assigned Unicode character")
-                      .arg(column)
-                      .arg(code));
+        return bilingual(
+            QStringLiteral("第 %1 字 %2 不是已定義的 Unicode 字元").arg(column).arg(code),
+            QStringLiteral("character %1, %2, is not an assigned Unicode character")
+                .arg(column)
+                .arg(code));
     default:
         return std::nullopt;
     }
@@ -161,7 +160,10 @@ std::optional<char> asciiLetter(const QString &text)
 {
     if (text.isEmpty())
         return std::nullopt;
-    const char16_t first = text.front().toLower().unicode();
+    // ASCII only: Unicode would lower the Kelvin sign to k and the dotted capital I to i.
+    const char16_t first = text.front().unicode();
+    if (first >= u'A' && first <= u'Z')
+        return char(first - u'A' + 'a');
     if (first >= u'a' && first <= u'z')
         return char(first);
     return std::nullopt;
@@ -220,14 +222,15 @@ void Parser::parseLine(int number, QByteArray bytes)
         const QString byte =
             QLatin1String("0x") +
             QString::number(quint8(bytes[bad]), 16).toUpper().rightJustified(2, u'0');
-        refuse(number,
-               bi(QStringLiteral("不是 UTF-8 文字（本行第 %1 個位元組是 %2）；請以 UTF-8 存檔")
-                      .arg(bad + 1)
-                      .arg(byte),
-                  QStringLiteral("not UTF-8 text (byte %1 of the line is %2); save the file as "
-                                 "UTF-8")
-                      .arg(bad + 1)
-                      .arg(byte)));
+        refuse(
+            number,
+            bilingual(QStringLiteral("不是 UTF-8 文字（本行第 %1 個位元組是 %2）；請以 UTF-8 存檔")
+                          .arg(bad + 1)
+                          .arg(byte),
+                      QStringLiteral("not UTF-8 text (byte %1 of the line is %2); save the file as "
+                                     "UTF-8")
+                          .arg(bad + 1)
+                          .arg(byte)));
         noteKey(number, bytes);
         return;
     }
@@ -235,12 +238,12 @@ void Parser::parseLine(int number, QByteArray bytes)
     if (start.isEmpty() || start.startsWith('#'))
         return;
     if (bytes.size() > kMaxLineBytes) {
-        refuse(number, bi(QStringLiteral("這一行太長（%1 位元組，最多 %2）")
-                              .arg(bytes.size())
-                              .arg(kMaxLineBytes),
-                          QStringLiteral("line too long (%1 bytes, at most %2)")
-                              .arg(bytes.size())
-                              .arg(kMaxLineBytes)));
+        refuse(number, bilingual(QStringLiteral("這一行太長（%1 位元組，最多 %2）")
+                                     .arg(bytes.size())
+                                     .arg(kMaxLineBytes),
+                                 QStringLiteral("line too long (%1 bytes, at most %2)")
+                                     .arg(bytes.size())
+                                     .arg(kMaxLineBytes)));
         noteKey(number, bytes);
         return;
     }
@@ -261,57 +264,75 @@ void Parser::parseLine(int number, QByteArray bytes)
     const QStringList found = words(line);
     if (found.isEmpty())
         return; // blanks only: Unicode spaces that QByteArray::trimmed() does not know
-    const QString &key = found.front();
-    const std::optional<char> letter = asciiLetter(key);
+    const QString &word = found.front();
+    const std::optional<char> letter = asciiLetter(word);
+    // Enough of a long word to recognise it by.
+    constexpr qsizetype kShownKeyLength = 12;
+    const QList<uint> keyCodePoints = word.toUcs4();
+    QString key;
+    for (qsizetype i = 0; i < std::min(keyCodePoints.size(), kShownKeyLength); ++i) {
+        const char32_t codePoint = keyCodePoints[i];
+        key += QString::fromUcs4(&codePoint, 1);
+    }
+    if (keyCodePoints.size() > kShownKeyLength)
+        key += QStringLiteral("…");
     if (!letter) {
         refuse(number,
-               bi(QStringLiteral("「%1」不是字母鍵；鍵是 a–w 或 y 其中一個字母").arg(key),
-                  QStringLiteral("unknown key 「%1」: a key is one letter, a–w or y").arg(key)));
+               bilingual(
+                   QStringLiteral("「%1」不是字母鍵；鍵是 a–w 或 y 其中一個字母").arg(key),
+                   QStringLiteral("unknown key 「%1」: a key is one letter, a–w or y").arg(key)));
         return;
     }
-    if (key.size() > 1) {
-        refuse(
-            number,
-            bi(QStringLiteral("「%1」不是字母鍵；字母 %2 與字形之間要有空白").arg(key).arg(*letter),
-               QStringLiteral("unknown key 「%1」: put a blank between the letter %2 and its "
-                              "shapes")
-                   .arg(key)
-                   .arg(*letter)));
+    if (word.size() > 1) {
+        refuse(number,
+               bilingual(
+                   QStringLiteral("「%1」不是字母鍵；字母 %2 與字形之間要有空白")
+                       .arg(key)
+                       .arg(*letter),
+                   QStringLiteral("unknown key 「%1」: put a blank between the letter %2 and its "
+                                  "shapes")
+                       .arg(key)
+                       .arg(*letter)));
         return;
     }
     const int index = letterIndex(*letter);
     if (index < 0) {
-        refuse(number, bi(QStringLiteral("練習時從不出現字母 %1，所以它不能有字形").arg(*letter),
-                          QStringLiteral("letter %1 is never drawn by the drill, so it takes no "
-                                         "shapes")
-                              .arg(*letter)));
+        refuse(number,
+               bilingual(QStringLiteral("練習時從不出現字母 %1，所以它不能有字形").arg(*letter),
+                         QStringLiteral("letter %1 is never drawn by the drill, so it takes no "
+                                        "shapes")
+                             .arg(*letter)));
         return;
     }
     if (seen[index].line > 0) {
-        refuse(number,
-               bi(QStringLiteral("字母 %1 重複（第 %2 行已有）").arg(*letter).arg(seen[index].line),
-                  QStringLiteral("letter %1 given twice (already on line %2)")
-                      .arg(*letter)
-                      .arg(seen[index].line)));
+        refuse(
+            number,
+            bilingual(
+                QStringLiteral("字母 %1 重複（第 %2 行已有）").arg(*letter).arg(seen[index].line),
+                QStringLiteral("letter %1 given twice (already on line %2)")
+                    .arg(*letter)
+                    .arg(seen[index].line)));
         return;
     }
     seen[index].letter = *letter;
     seen[index].line = number;
     const QStringList shapes = found.mid(1);
     if (shapes.isEmpty()) {
-        refuse(number, bi(QStringLiteral("字母 %1 沒有字形").arg(*letter),
-                          QStringLiteral("letter %1 has no shape").arg(*letter)));
+        refuse(number, bilingual(QStringLiteral("字母 %1 沒有字形").arg(*letter),
+                                 QStringLiteral("letter %1 has no shape").arg(*letter)));
         return;
     }
     for (const QString &shape : shapes) {
         const char32_t first = shape.toUcs4().front();
         if (isMark(first)) {
             const QString code = codePointText(first);
-            refuse(number,
-                   bi(QStringLiteral("字形「%1」以組合符號 %2 開頭，它前面沒有字").arg(shape, code),
-                      QStringLiteral("shape 「%1」 starts with the combining mark %2, which "
-                                     "has no character to sit on")
-                          .arg(shape, code)));
+            refuse(
+                number,
+                bilingual(
+                    QStringLiteral("字形「%1」以組合符號 %2 開頭，它前面沒有字").arg(shape, code),
+                    QStringLiteral("shape 「%1」 starts with the combining mark %2, which "
+                                   "has no character to sit on")
+                        .arg(shape, code)));
             return;
         }
     }
@@ -327,9 +348,10 @@ void Parser::finish(int lineCount)
     }
     if (!missing.isEmpty()) {
         const QString list = missing.join(QLatin1String(", "));
-        refuse(lineCount, bi(QStringLiteral("檔案結束，卻沒有字母 %1 的行").arg(list),
-                             QStringLiteral("end of file, but no line for the letter%1 %2")
-                                 .arg(missing.size() > 1 ? QStringLiteral("s") : QString(), list)));
+        refuse(lineCount,
+               bilingual(QStringLiteral("檔案結束，卻沒有字母 %1 的行").arg(list),
+                         QStringLiteral("end of file, but no line for the letter%1 %2")
+                             .arg(missing.size() > 1 ? QStringLiteral("s") : QString(), list)));
     }
     if (result.problems.isEmpty())
         result.letters = QList<LetterShapes>(seen.begin(), seen.end());
@@ -341,8 +363,9 @@ ShapeFile parseShapes(const QByteArray &bytes)
 {
     Parser parser;
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        parser.refuse(1, bi(QStringLiteral("這是 UTF-16 文字，不是 UTF-8；請以 UTF-8 存檔"),
-                            QStringLiteral("UTF-16 text, not UTF-8; save the file as UTF-8")));
+        parser.refuse(1,
+                      bilingual(QStringLiteral("這是 UTF-16 文字，不是 UTF-8；請以 UTF-8 存檔"),
+                                QStringLiteral("UTF-16 text, not UTF-8; save the file as UTF-8")));
         return parser.result;
     }
     // A byte order mark at the start, as some editors write, is not part of the first line.
@@ -361,7 +384,7 @@ ShapeFile readShapeFile(const QString &path)
 {
     const auto refused = [](const QString &chinese, const QString &english) {
         ShapeFile file;
-        file.problems.append({0, bi(chinese, english)});
+        file.problems.append({0, bilingual(chinese, english)});
         return file;
     };
     const QFileInfo info(path);

@@ -24,11 +24,6 @@ constexpr double kCellFill = 0.85;
 // Size the shapes are measured at; everything scales linearly from it (the font is unhinted).
 constexpr int kMeasureSize = 100;
 
-QString bi(const QString &chinese, const QString &english)
-{
-    return chinese + QLatin1String(" / ") + english;
-}
-
 QPainterPath inkPath(const QString &text, const QFont &font)
 {
     QPainterPath path;
@@ -132,19 +127,21 @@ QList<DeckProblem> checkShapes(const LetterShapes &letter)
     if (pixelSize < kMinPixelSize) {
         const QString size =
             QStringLiteral("%1 × %2").arg(kPictureSize.width()).arg(kPictureSize.height());
-        return {{letter.line,
-                 bi(QStringLiteral("字母 %1 的字形太多或太長：在 %2 的圖裡只能畫到 %3 像素（至少要 "
-                                   "%4）")
-                        .arg(letter.letter)
-                        .arg(size)
-                        .arg(pixelSize)
-                        .arg(kMinPixelSize),
-                    QStringLiteral("the shapes of letter %1 are too many or too long to read at "
-                                   "%2: they would be %3 pixels (at least %4)")
-                        .arg(letter.letter)
-                        .arg(size)
-                        .arg(pixelSize)
-                        .arg(kMinPixelSize))}};
+        return {
+            {letter.line,
+             bilingual(
+                 QStringLiteral("字母 %1 的字形太多或太長：在 %2 的圖裡只能畫到 %3 像素（至少要 "
+                                "%4）")
+                     .arg(letter.letter)
+                     .arg(size)
+                     .arg(pixelSize)
+                     .arg(kMinPixelSize),
+                 QStringLiteral("the shapes of letter %1 are too many or too long to read at "
+                                "%2: they would be %3 px (at least %4 px)")
+                     .arg(letter.letter)
+                     .arg(size)
+                     .arg(pixelSize)
+                     .arg(kMinPixelSize))}};
     }
     const QFont font = shapeFont(kMeasureSize);
     for (const QString &shape : letter.shapes) {
@@ -160,15 +157,16 @@ QList<DeckProblem> checkShapes(const LetterShapes &letter)
                     }
                 }
                 const QString character = characterText(missing);
-                return {{letter.line,
-                         bi(QStringLiteral("沒有已安裝的字型能畫 %1").arg(character),
-                            QStringLiteral("no installed font can draw %1").arg(character))}};
+                return {
+                    {letter.line,
+                     bilingual(QStringLiteral("沒有已安裝的字型能畫 %1").arg(character),
+                               QStringLiteral("no installed font can draw %1").arg(character))}};
             }
             if (inkPath(cluster, font).isEmpty()) {
                 const QString character = characterText(cluster.toUcs4().front());
-                return {
-                    {letter.line, bi(QStringLiteral("%1 畫出來是空白的").arg(character),
-                                     QStringLiteral("%1 draws nothing visible").arg(character))}};
+                return {{letter.line,
+                         bilingual(QStringLiteral("%1 畫出來是空白的").arg(character),
+                                   QStringLiteral("%1 draws nothing visible").arg(character))}};
             }
         }
     }

@@ -70,7 +70,7 @@ def make_deck(drill, deck_program, sample_folder, workdir):
     if result.returncode != 0:
         raise Failure(f"wq-drill-deck ended with status {result.returncode}: "
                       f"{result.stderr.strip()}")
-    log(f"wq-drill-deck: {result.stdout.strip()}")
+    log(result.stdout.strip())
     for letter in play.LETTERS:
         made = os.path.join(app, "pic", f"{letter}.bmp")
         with open(made, "rb") as f, open(os.path.join(sample_folder, f"{letter}.bmp"), "rb") as g:
