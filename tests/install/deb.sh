@@ -41,6 +41,7 @@ for path in ./usr/lib/wq-drill/wq-drill ./usr/lib/wq-drill/wq-drill-deck \
             ./usr/share/icons/hicolor/48x48/apps/wq-drill.png \
             ./usr/share/icons/hicolor/256x256/apps/wq-drill.png \
             ./usr/share/man/man1/wq-drill.1.gz \
+            ./usr/share/man/man1/wq-drill-deck.1.gz \
             ./usr/share/doc/wq-drill/copyright ./usr/share/doc/wq-drill/changelog.gz; do
     printf '%s\n' "$contents" | grep -qE " $path\$" || fail "the package has no $path"
 done
