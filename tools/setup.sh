@@ -7,6 +7,7 @@ TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick file
                dbus at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
                desktop-file-utils dpkg-dev clang libclang-rt-14-dev
                lintian     # the Debian package's own checks
+               fonts-dejavu-core # tst_deck: Hebrew and braille from a fallback face
                libxdamage-dev) # bench/ start-up probe
 
 missing_packages() {

@@ -33,18 +33,22 @@ for field in Maintainer Description Version Architecture; do
 done
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/lib/wq-drill/wq-drill ./usr/lib/wq-drill/pic/a.bmp ./usr/lib/wq-drill/pic/y.bmp \
+for path in ./usr/lib/wq-drill/wq-drill ./usr/lib/wq-drill/wq-drill-deck \
+            ./usr/lib/wq-drill/pic/a.bmp ./usr/lib/wq-drill/pic/y.bmp \
             ./usr/lib/wq-drill/pic/correct.bmp ./usr/lib/wq-drill/pic/incorrect.bmp \
             ./usr/share/applications/wq-drill.desktop \
             ./usr/share/icons/hicolor/scalable/apps/wq-drill.svg \
             ./usr/share/icons/hicolor/48x48/apps/wq-drill.png \
             ./usr/share/icons/hicolor/256x256/apps/wq-drill.png \
             ./usr/share/man/man1/wq-drill.1.gz \
+            ./usr/share/man/man1/wq-drill-deck.1.gz \
             ./usr/share/doc/wq-drill/copyright ./usr/share/doc/wq-drill/changelog.gz; do
     printf '%s\n' "$contents" | grep -qE " $path\$" || fail "the package has no $path"
 done
 printf '%s\n' "$contents" | grep -qE ' \./usr/bin/wq-drill -> \.\./lib/wq-drill/wq-drill$' &&
     ok "/usr/bin/wq-drill leads to /usr/lib/wq-drill/wq-drill" || fail "the package has no /usr/bin/wq-drill link"
+printf '%s\n' "$contents" | grep -qE ' \./usr/bin/wq-drill-deck -> \.\./lib/wq-drill/wq-drill-deck$' &&
+    ok "/usr/bin/wq-drill-deck leads to /usr/lib/wq-drill/wq-drill-deck" || fail "the package has no /usr/bin/wq-drill-deck link"
 pictures=$(printf '%s\n' "$contents" | grep -cE ' \./usr/lib/wq-drill/pic/[a-z]+\.bmp$')
 [ "$pictures" -eq 26 ] && ok "26 pictures" || fail "$pictures pictures in the package, expected 26"
 

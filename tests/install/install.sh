@@ -23,11 +23,28 @@ rm -f "$prefix.log"
 [ -x "$prefix/bin/wq-drill" ] && ok "bin/wq-drill" || fail "no bin/wq-drill command"
 [ "$(readlink -f "$prefix/bin/wq-drill")" = "$(readlink -f "$prefix/lib/wq-drill/wq-drill")" ] &&
     ok "bin/wq-drill starts lib/wq-drill/wq-drill" || fail "bin/wq-drill does not lead to lib/wq-drill/wq-drill"
+[ -x "$prefix/lib/wq-drill/wq-drill-deck" ] && ok "lib/wq-drill/wq-drill-deck" || fail "no lib/wq-drill/wq-drill-deck"
+[ "$(readlink -f "$prefix/bin/wq-drill-deck")" = "$(readlink -f "$prefix/lib/wq-drill/wq-drill-deck")" ] &&
+    ok "bin/wq-drill-deck starts lib/wq-drill/wq-drill-deck" || fail "bin/wq-drill-deck does not lead to lib/wq-drill/wq-drill-deck"
 for picture in a b c d e f g h i j k l m n o p q r s t u v w y correct incorrect; do
     [ -s "$prefix/lib/wq-drill/pic/$picture.bmp" ] || fail "no lib/wq-drill/pic/$picture.bmp"
 done
 count=$(find "$prefix/lib/wq-drill/pic" -type f | wc -l)
 [ "$count" -eq 26 ] && ok "26 pictures in lib/wq-drill/pic" || fail "$count files in lib/wq-drill/pic, expected 26"
+
+# The installed deck command, with no display, makes a deck whose feedback pictures come from the
+# installed sample deck beside it.
+work=$(mktemp -d)
+printf '%s 甲\n' a b c d e f g h i j k l m n o p q r s t u v w y >"$work/shapes.txt"
+if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work" \
+        "$prefix/bin/wq-drill-deck" "$work/shapes.txt" "$work/pic" >"$work/log" 2>&1 &&
+    cmp -s "$work/pic/correct.bmp" "$prefix/lib/wq-drill/pic/correct.bmp" &&
+    [ "$(find "$work/pic" -type f | wc -l)" -eq 26 ]; then
+    ok "bin/wq-drill-deck makes a deck of 26 pictures with the installed correct.bmp"
+else
+    fail "bin/wq-drill-deck did not make a deck: $(cat "$work/log")"
+fi
+rm -rf "$work"
 
 # Menu entry and icon.
 entry=$prefix/share/applications/wq-drill.desktop

@@ -1,0 +1,28 @@
+#pragma once
+// What wq-drill-deck refuses, and how it says so: one line per problem, naming the file and the
+// line, in Traditional Chinese and English.
+
+#include <QString>
+
+namespace wq::deck {
+
+struct DeckProblem
+{
+    int line = 0; // 1-based line of the shape file; 0 when the problem is not about one line
+    QString text; // "中文 / English", without the file name
+};
+
+// "中文 / English": the text of a problem.
+QString bilingual(const QString &chinese, const QString &english);
+
+// "FILE:LINE: text", or "FILE: text" when the problem is about no line in particular.
+QString formatProblem(const QString &fileName, const DeckProblem &problem);
+
+// "U+200F" and the like: four to six hexadecimal digits.
+QString codePointText(char32_t codePoint);
+
+// A character as a message shows it, 「字」 (U+5B57), or only the code point when showing the
+// character itself would be invisible or would upset the terminal.
+QString characterText(char32_t codePoint);
+
+} // namespace wq::deck

@@ -1,0 +1,192 @@
+#include "ShapePicture.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wq::deck {
+
+namespace {
+
+// The sample deck's paper colour, so that both decks look alike.
+const QColor kPaperColour(246, 243, 236);
+const QColor kInkColour(0, 0, 0);
+constexpr double kMargin = 16;
+// Share of its cell a shape may fill: the rest keeps neighbouring shapes apart.
+constexpr double kCellFill = 0.85;
+// Size the shapes are measured at; everything scales linearly from it (the font is unhinted).
+constexpr int kMeasureSize = 100;
+
+QPainterPath inkPath(const QString &text, const QFont &font)
+{
+    QPainterPath path;
+    path.addText(QPointF(0, 0), font, text);
+    return path;
+}
+
+// Whether Qt's font fallback finds a real glyph for every character: where no installed font has
+// one, the layout holds glyph 0, the font's empty box.
+bool everyGlyphFound(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return std::all_of(runs.begin(), runs.end(), [](const QGlyphRun &run) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        return !glyphs.contains(0u);
+    });
+}
+
+QStringList graphemes(const QString &text)
+{
+    QStringList found;
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = boundaries.toNextBoundary();
+        if (end <= start)
+            end = text.size();
+        found << text.mid(start, end - start);
+        start = end;
+    }
+    return found;
+}
+
+// Width and height a shape takes at kMeasureSize: its advance and line height, or its ink where
+// that reaches further.
+QSizeF measure(const QString &shape, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const QRectF ink = inkPath(shape, font).boundingRect();
+    return {std::max(metrics.horizontalAdvance(shape), ink.width()),
+            std::max(metrics.height(), ink.height())};
+}
+
+} // namespace
+
+QFont shapeFont(int pixelSize)
+{
+    QFont font;
+    font.setFamilies(
+        {QStringLiteral("標楷體"), QStringLiteral("AR PL UKai TW"), QStringLiteral("TW-Kai")});
+    font.setPixelSize(pixelSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+ShapeLayout layOutShapes(const QStringList &shapes)
+{
+    const QFont font = shapeFont(kMeasureSize);
+    QSizeF largest;
+    for (const QString &shape : shapes)
+        largest = largest.expandedTo(measure(shape, font));
+    if (shapes.isEmpty() || largest.isEmpty())
+        return {};
+    const double width = kPictureSize.width() - 2 * kMargin;
+    const double height = kPictureSize.height() - 2 * kMargin;
+    const auto count = int(shapes.size());
+    ShapeLayout best;
+    int bestColumns = 1;
+    for (int columns = 1; columns <= count; ++columns) {
+        const int rows = (count + columns - 1) / columns;
+        const double scale = std::min(width / columns * kCellFill / largest.width(),
+                                      height / rows * kCellFill / largest.height());
+        const int pixelSize = std::min(kMaxPixelSize, int(std::floor(kMeasureSize * scale)));
+        if (pixelSize > best.pixelSize) {
+            best.pixelSize = pixelSize;
+            bestColumns = columns;
+        }
+    }
+    const int rows = (count + bestColumns - 1) / bestColumns;
+    const double cellWidth = width / bestColumns;
+    const double cellHeight = height / rows;
+    const QPointF middle(kPictureSize.width() / 2.0, kPictureSize.height() / 2.0);
+    for (int i = 0; i < count; ++i) {
+        const int row = i / bestColumns;
+        const int inRow = std::min(bestColumns, count - row * bestColumns);
+        const double left = middle.x() - inRow * cellWidth / 2;
+        const double top = middle.y() - rows * cellHeight / 2;
+        best.centres.append(
+            {left + (i % bestColumns + 0.5) * cellWidth, top + (row + 0.5) * cellHeight});
+    }
+    return best;
+}
+
+QList<DeckProblem> checkShapes(const LetterShapes &letter)
+{
+    const int pixelSize = layOutShapes(letter.shapes).pixelSize;
+    if (pixelSize < kMinPixelSize) {
+        const QString size =
+            QStringLiteral("%1 × %2").arg(kPictureSize.width()).arg(kPictureSize.height());
+        return {
+            {letter.line,
+             bilingual(
+                 QStringLiteral("字母 %1 的字形太多或太長：在 %2 的圖裡只能畫到 %3 像素（至少要 "
+                                "%4）")
+                     .arg(letter.letter)
+                     .arg(size)
+                     .arg(pixelSize)
+                     .arg(kMinPixelSize),
+                 QStringLiteral("the shapes of letter %1 are too many or too long to read at "
+                                "%2: they would be %3 px (at least %4 px)")
+                     .arg(letter.letter)
+                     .arg(size)
+                     .arg(pixelSize)
+                     .arg(kMinPixelSize))}};
+    }
+    const QFont font = shapeFont(kMeasureSize);
+    for (const QString &shape : letter.shapes) {
+        // A character with its combining marks is checked as the reader sees it, whole.
+        for (const QString &cluster : graphemes(shape)) {
+            if (!everyGlyphFound(cluster, font)) {
+                const QList<uint> codePoints = cluster.toUcs4();
+                char32_t missing = codePoints.front();
+                for (const char32_t codePoint : codePoints) {
+                    if (!everyGlyphFound(QString::fromUcs4(&codePoint, 1), font)) {
+                        missing = codePoint;
+                        break;
+                    }
+                }
+                const QString character = characterText(missing);
+                return {
+                    {letter.line,
+                     bilingual(QStringLiteral("沒有已安裝的字型能畫 %1").arg(character),
+                               QStringLiteral("no installed font can draw %1").arg(character))}};
+            }
+            if (inkPath(cluster, font).isEmpty()) {
+                const QString character = characterText(cluster.toUcs4().front());
+                return {{letter.line,
+                         bilingual(QStringLiteral("%1 畫出來是空白的").arg(character),
+                                   QStringLiteral("%1 draws nothing visible").arg(character))}};
+            }
+        }
+    }
+    return {};
+}
+
+QImage drawLetterPicture(const QStringList &shapes)
+{
+    QImage picture(kPictureSize, QImage::Format_RGB32);
+    picture.fill(kPaperColour);
+    const ShapeLayout layout = layOutShapes(shapes);
+    const QFont font = shapeFont(std::max(1, layout.pixelSize));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (qsizetype i = 0; i < layout.centres.size(); ++i) {
+        const QPainterPath path = inkPath(shapes[i], font);
+        painter.fillPath(path.translated(layout.centres[i] - path.boundingRect().center()),
+                         kInkColour);
+    }
+    return picture;
+}
+
+} // namespace wq::deck

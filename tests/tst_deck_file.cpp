@@ -1,0 +1,316 @@
+// The shape file, read without a display: what a learner's file gives, line by line, and every
+// way a file is refused, with the line it names.
+
+#include "DeckFixture.h"
+#include "deck/ShapeFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace wq::deck;
+using namespace wq::deck::test;
+
+class TestDeckFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void accepted_data();
+    void accepted();
+    void refused_data();
+    void refused();
+    void everyProblemInLineOrder();
+    void badLineStillGivesItsLetter_data();
+    void badLineStillGivesItsLetter();
+    void utf8Check_data();
+    void utf8Check();
+    void readFile_data();
+    void readFile();
+};
+
+void TestDeckFile::accepted_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<QStringList>("shapes");
+
+    const QByteArray header = "# shapes for my drill\n\n   \n\t# indented comment\n";
+    QTest::newRow("the plain file") << shapeFile() << QChar(u'k') << QStringList{"丙"};
+    QTest::newRow("comments and blank lines")
+        << header + shapeFile({}, "\n# the end\n") << QChar(u'a') << QStringList{"春"};
+    QTest::newRow("upper-case key")
+        << shapeFile({{'k', "K 丙"}}) << QChar(u'k') << QStringList{"丙"};
+    QTest::newRow("several shapes, several blanks")
+        << shapeFile({{'b', "b   夏  夏夏\t乙"}}) << QChar(u'b') << QStringList{"夏", "夏夏", "乙"};
+    QTest::newRow("ideographic space between shapes")
+        << shapeFile({{'b', "b\u3000夏\u3000乙"}}) << QChar(u'b') << QStringList{"夏", "乙"};
+    QTest::newRow("blanks around the line")
+        << shapeFile({{'c', "  c 秋  "}}) << QChar(u'c') << QStringList{"秋"};
+    QTest::newRow("CR LF line ends")
+        << shapeFile().replace("\n", "\r\n") << QChar(u'y') << QStringList{"梅"};
+    QTest::newRow("no line break at the end")
+        << shapeFile().chopped(1) << QChar(u'y') << QStringList{"梅"};
+    QTest::newRow("byte order mark before the first line")
+        << "\xEF\xBB\xBF" + shapeFile() << QChar(u'a') << QStringList{"春"};
+    QTest::newRow("combining mark on a character")
+        << shapeFile({{'e', "e e\u0301"}}) << QChar(u'e') << QStringList{"e\u0301"};
+    QTest::newRow("right-to-left letters")
+        << shapeFile({{'h', "h \u05D0\u05D1"}}) << QChar(u'h') << QStringList{"\u05D0\u05D1"};
+    QTest::newRow("a character beyond the BMP")
+        << shapeFile({{'d', "d \U00020000"}}) << QChar(u'd') << QStringList{"\U00020000"};
+    QTest::newRow("a very long comment")
+        << shapeFile({}, "#" + QByteArray(100000, 'c') + "\n") << QChar(u'a') << QStringList{"春"};
+    QTest::newRow("control characters in a comment")
+        << shapeFile({}, "# \x07\x1B[31m \u200F\n") << QChar(u'a') << QStringList{"春"};
+}
+
+void TestDeckFile::accepted()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QChar, letter);
+    QFETCH(QStringList, shapes);
+    const ShapeFile file = parseShapes(text);
+    QVERIFY2(file.ok(), qPrintable(file.problems.value(0).text));
+    QCOMPARE(file.letters.size(), 24);
+    for (qsizetype i = 0; i < file.letters.size(); ++i)
+        QCOMPARE(file.letters[i].letter, kDeckLetters[i]);
+    const auto found = std::find_if(file.letters.begin(), file.letters.end(),
+                                    [&](const LetterShapes &l) { return l.letter == letter; });
+    QCOMPARE(found->shapes, shapes);
+    QVERIFY(found->line > 0);
+}
+
+void TestDeckFile::refused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message"); // part of the English half
+
+    QTest::newRow("one letter missing")
+        << shapeFile({{'q', ""}}) << 23 << "end of file, but no line for the letter q";
+    QTest::newRow("several letters missing, named in order")
+        << shapeFile({{'y', ""}, {'b', ""}, {'q', ""}}) << 21 << "no line for the letters b, q, y";
+    QTest::newRow("empty file") << QByteArray() << 1
+                                << "no line for the letters a, b, c, d, e, f, g, h, i, j, k, l, "
+                                   "m, n, o, p, q, r, s, t, u, v, w, y";
+    QTest::newRow("comments only")
+        << QByteArray("# nothing yet\n\n") << 2 << "no line for the letters a, b";
+    QTest::newRow("a letter given twice")
+        << shapeFile({}, "C 冬\n") << 25 << "letter c given twice (already on line 3)";
+    QTest::newRow("x") << shapeFile({}, "x 夏\n") << 25 << "letter x is never drawn by the drill";
+    QTest::newRow("upper-case Z") << shapeFile({}, "Z 夏\n") << 25
+                                  << "letter z is never drawn by the drill";
+    QTest::newRow("a digit as key") << shapeFile({}, "1 夏\n") << 25 << "unknown key 「1」";
+    QTest::newRow("a full-width letter as key")
+        << shapeFile({{'a', "\xEF\xBC\xA1 春"}}) << 1 << "unknown key 「Ａ」";
+    QTest::newRow("the Kelvin sign, which Unicode lowers to k")
+        << shapeFile({{'k', "\u212A 丙"}}) << 11 << "unknown key 「\u212A」";
+    QTest::newRow("dotted capital I, which Unicode lowers to i")
+        << shapeFile({{'i', "\u0130 甲"}}) << 9 << "unknown key 「\u0130」";
+    QTest::newRow("a long word as key, shortened")
+        << shapeFile({}, "abcdefghijklmnopqrstuvwxyz 夏\n") << 25
+        << "unknown key 「abcdefghijkl…」: put a blank between the letter a";
+    QTest::newRow("a word as key")
+        << shapeFile({}, "ab 夏\n") << 25 << "unknown key 「ab」: put a blank between the letter a";
+    QTest::newRow("letter and shape without a blank")
+        << shapeFile({{'f', "f南"}}) << 6 << "put a blank between the letter f and its shapes";
+    QTest::newRow("a letter with no shape")
+        << shapeFile({{'g', "g"}}) << 7 << "letter g has no shape";
+    QTest::newRow("a letter followed by blanks only")
+        << shapeFile({{'g', "g \t\u3000 "}}) << 7 << "letter g has no shape";
+    QTest::newRow("Big5 text, not UTF-8")
+        << shapeFile({{'b', "b \xAE\xFC"}}) << 2 << "not UTF-8 text (byte 3 of the line is 0xAE)";
+    QTest::newRow("Latin-1 text, not UTF-8")
+        << shapeFile({}, "# caf\xE9\n") << 25 << "not UTF-8 text (byte 6 of the line is 0xE9)";
+    QTest::newRow("UTF-16 with byte order mark") << QByteArray("\xFF\xFE"
+                                                               "a\0 \0",
+                                                               6)
+                                                 << 1 << "UTF-16 text, not UTF-8";
+    QTest::newRow("a surrogate half written as UTF-8")
+        << shapeFile({{'s', "s \xED\xA0\x80"}}) << 19 << "not UTF-8 text (byte 3 of the line";
+    QTest::newRow("an overlong form")
+        << shapeFile({{'s', "s \xC0\xAF"}}) << 19 << "not UTF-8 text (byte 3 of the line is 0xC0)";
+    QTest::newRow("past U+10FFFF")
+        << shapeFile({{'s', "s \xF4\x90\x80\x80"}}) << 19 << "byte 3 of the line is 0xF4";
+    QTest::newRow("cut short at the end of the file")
+        << shapeFile({}, "y \xE6\xA2") << 25 << "not UTF-8 text (byte 3 of the line is 0xE6)";
+    QTest::newRow("a bell") << shapeFile({{'k', "k 丙\x07"}}) << 11
+                            << "character 4 is the control character U+0007";
+    QTest::newRow("a NUL byte") << shapeFile({{'k', QByteArray("k \0丙", 6)}}) << 11
+                                << "character 3 is the control character U+0000";
+    QTest::newRow("a terminal escape")
+        << shapeFile({{'k', "k \x1B[2J丙"}}) << 11 << "control character U+001B";
+    QTest::newRow("a carriage return alone inside a line")
+        << shapeFile({{'k', "k 丙\r丁"}}) << 11 << "control character U+000D";
+    QTest::newRow("DEL") << shapeFile({{'k', "k 丙\x7F"}}) << 11 << "control character U+007F";
+    QTest::newRow("a C1 control") << shapeFile({{'k', "k 丙\xC2\x85"}}) << 11
+                                  << "control character U+0085";
+    QTest::newRow("right-to-left mark before the key")
+        << shapeFile({{'h', "\u200Fh 北"}}) << 8
+        << "character 1 is the invisible format character U+200F RIGHT-TO-LEFT MARK";
+    QTest::newRow("right-to-left override in a shape")
+        << shapeFile({{'h', "h \u202E北甲"}}) << 8 << "U+202E RIGHT-TO-LEFT OVERRIDE";
+    QTest::newRow("first strong isolate")
+        << shapeFile({{'h', "h \u2068北\u2069"}}) << 8 << "U+2068 FIRST STRONG ISOLATE";
+    QTest::newRow("a byte order mark inside the file")
+        << shapeFile({{'h', "\uFEFFh 北"}}) << 8 << "U+FEFF BYTE ORDER MARK";
+    QTest::newRow("zero width joiner")
+        << shapeFile({{'h', "h 北\u200D甲"}}) << 8 << "U+200D ZERO WIDTH JOINER";
+    QTest::newRow("zero width space")
+        << shapeFile({{'h', "h 北\u200B"}}) << 8 << "U+200B ZERO WIDTH SPACE";
+    QTest::newRow("an unnamed format character")
+        << shapeFile({{'h', "h 北\U000E0041"}}) << 8 << "invisible format character U+E0041";
+    QTest::newRow("line separator")
+        << shapeFile({{'h', "h 北\u2028甲"}}) << 8 << "character 4 is the line separator U+2028";
+    QTest::newRow("unassigned code point")
+        << shapeFile({{'h', "h \xCD\xB8"}}) << 8 << "character 3, U+0378, is not an assigned";
+    QTest::newRow("noncharacter U+FFFF")
+        << shapeFile({{'h', "h \xEF\xBF\xBF"}}) << 8 << "U+FFFF, is not an assigned";
+    QTest::newRow("a combining mark alone")
+        << shapeFile({{'e', "e \u0301"}}) << 5
+        << "starts with the combining mark U+0301, which has no character to sit on";
+    QTest::newRow("an enclosing mark alone")
+        << shapeFile({{'e', "e 東 \u20DD"}}) << 5 << "starts with the combining mark U+20DD";
+    QTest::newRow("a very long line") << shapeFile({{'m', "m " + QByteArray(3000, 'a')}}) << 13
+                                      << "line too long (3002 bytes, at most 1024)";
+    QTest::newRow("a megabyte on one line")
+        << shapeFile({{'m', "m " + QByteArray(1024 * 1024, 'a')}}) << 13 << "line too long";
+}
+
+void TestDeckFile::refused()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    const ShapeFile file = parseShapes(text);
+    QVERIFY(!file.ok());
+    QVERIFY(file.letters.isEmpty());
+    const DeckProblem &first = file.problems.front();
+    QVERIFY2(first.text.contains(message), qPrintable(first.text));
+    QCOMPARE(first.line, line);
+    // Chinese first, then English, on one line; the file name and line lead.
+    QVERIFY2(first.text.contains(QLatin1String(" / ")), qPrintable(first.text));
+    QVERIFY(!first.text.contains(QLatin1Char('\n')));
+    const QString shown = formatProblem(QStringLiteral("my.txt"), first);
+    QVERIFY2(shown.startsWith(QStringLiteral("my.txt:%1: ").arg(line)), qPrintable(shown));
+}
+
+void TestDeckFile::everyProblemInLineOrder()
+{
+    const QByteArray text = shapeFile({{'b', "b"}, {'d', "x 冬"}, {'q', ""}}, "a 甲\n");
+    const ShapeFile file = parseShapes(text);
+    QList<int> lines;
+    for (const DeckProblem &problem : file.problems)
+        lines << problem.line;
+    // b without shape, x, a twice, then the missing d and q at the end of the file.
+    QCOMPARE(lines, (QList<int>{2, 4, 24, 24}));
+    QVERIFY(file.problems.back().text.contains(QLatin1String("letters d, q")));
+}
+
+void TestDeckFile::badLineStillGivesItsLetter_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("not UTF-8") << QByteArray("t \xB5");
+    QTest::newRow("control character") << QByteArray("t 雲\x07");
+    QTest::newRow("right-to-left mark") << QByteArray("t 雲\u200F");
+    QTest::newRow("too long") << "t " + QByteArray(2000, 'a');
+    QTest::newRow("combining mark alone") << QByteArray("T \u0301");
+    QTest::newRow("no shape") << QByteArray("\tt ");
+}
+
+// A refused line that plainly starts with its letter gives that one problem, and the letter is
+// not also reported missing.
+void TestDeckFile::badLineStillGivesItsLetter()
+{
+    QFETCH(QByteArray, line);
+    const ShapeFile file = parseShapes(shapeFile({{'t', line}}));
+    QCOMPARE(file.problems.size(), 1);
+    QCOMPARE(file.problems.front().line, 20);
+}
+
+void TestDeckFile::utf8Check_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("invalidAt");
+
+    QTest::newRow("ASCII") << QByteArray("abc") << qsizetype(-1);
+    QTest::newRow("two, three and four bytes")
+        << QByteArray("\xC3\xA9\xE6\x98\xA5\xF0\xA0\x80\x80") << qsizetype(-1);
+    QTest::newRow("highest code point") << QByteArray("\xF4\x8F\xBF\xBF") << qsizetype(-1);
+    QTest::newRow("lone continuation byte") << QByteArray("a\x80") << qsizetype(1);
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << qsizetype(0);
+    QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF") << qsizetype(0);
+    QTest::newRow("surrogate") << QByteArray("ab\xED\xBF\xBF") << qsizetype(2);
+    QTest::newRow("lead byte F5") << QByteArray("\xF5\x80\x80\x80") << qsizetype(0);
+    QTest::newRow("cut short") << QByteArray("\xE6\x98") << qsizetype(0);
+    QTest::newRow("continuation missing") << QByteArray("\xE6\x41\x41") << qsizetype(0);
+}
+
+void TestDeckFile::utf8Check()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, invalidAt);
+    QCOMPARE(firstInvalidUtf8(bytes), invalidAt);
+}
+
+void TestDeckFile::readFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message"); // empty: read and parsed
+
+    QTest::newRow("a good file") << "good" << QString();
+    QTest::newRow("no such file") << "missing"
+                                  << "no such file";
+    QTest::newRow("a folder") << "folder"
+                              << "a folder, not a text file";
+    QTest::newRow("a named pipe, which could block") << "fifo"
+                                                     << "not a regular file";
+    QTest::newRow("a device") << "device"
+                              << "not a regular file";
+    QTest::newRow("a huge file") << "huge"
+                                 << "file too large (more than 1048576 bytes)";
+    QTest::newRow("just over the limit") << "over"
+                                         << "file too large";
+}
+
+void TestDeckFile::readFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath(QStringLiteral("shapes.txt"));
+    if (kind == QLatin1String("good") || kind == QLatin1String("over")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray text = shapeFile();
+        if (kind == QLatin1String("over"))
+            text += "#" + QByteArray(kMaxFileBytes - text.size(), ' ');
+        file.write(text);
+    } else if (kind == QLatin1String("folder")) {
+        path = dir.path();
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == QLatin1String("huge")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(4) * 1024 * 1024 * 1024)); // sparse: costs no disk
+    }
+    const ShapeFile file = readShapeFile(path);
+    if (message.isEmpty()) {
+        QVERIFY2(file.ok(), qPrintable(file.problems.value(0).text));
+        QCOMPARE(file.letters.size(), 24);
+    } else {
+        QCOMPARE(file.problems.size(), 1);
+        QCOMPARE(file.problems.front().line, 0);
+        QVERIFY2(file.problems.front().text.contains(message),
+                 qPrintable(file.problems.front().text));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDeckFile)
+#include "tst_deck_file.moc"
