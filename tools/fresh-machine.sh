@@ -8,6 +8,7 @@
 #   2. in a second fresh system, as an ordinary user without sudo: ./run.sh prints the exact
 #      apt-get line and stops; that line, run as root, installs what ./run.sh needs, after which
 #      the user's ./run.sh builds and stops at the missing display.
+# `fresh-machine.sh root` or `fresh-machine.sh user` runs only that half.
 # Needs root (it builds chroots in a private mount and process namespace). The minimal system is
 # bootstrapped once and kept pristine in $WQ_FRESH_CACHE (default /var/cache/wq-drill-fresh);
 # every check works on a copy. Both systems share the host's apt archive cache, so packages are
@@ -62,11 +63,13 @@ inside_as_root() {
     [ -z "$output" ] || die "still running after ./test.sh:"$'\n'"$output"
     say "root: nothing that ./test.sh started is still running"
 
+    # The build has nothing left to do and may say so on standard output; the program's own words
+    # are one line on standard error.
     status=0
-    output=$(in_root "$root" root 'cd ~/wq-drill && ./run.sh' 2>&1) || status=$?
-    [ "$status" -ne 0 ] || die "./run.sh without a display exited 0; it printed: $output"
+    output=$(in_root "$root" root 'cd ~/wq-drill && ./run.sh' 2>&1 >/dev/null) || status=$?
+    [ "$status" -ne 0 ] || die "./run.sh without a display exited 0; it said: $output"
     [ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] && [[ $output == *"no display"* ]] ||
-        die "./run.sh without a display printed, with exit status $status:"$'\n'"$output"
+        die "./run.sh without a display said, with exit status $status:"$'\n'"$output"
     say "root: ./run.sh without a display says: $output (exit status $status)"
 }
 
@@ -88,7 +91,7 @@ inside_as_user() {
     in_root "$root" root "export DEBIAN_FRONTEND=noninteractive; $(printf '%s\n' "$output" | tail -n1)" >/dev/null ||
         die "the printed apt-get line failed as root"
     status=0
-    output=$(in_root "$root" "$user" 'cd ~/wq-drill && ./run.sh' 2>&1) || status=$?
+    output=$(in_root "$root" "$user" 'cd ~/wq-drill && ./run.sh' 2>&1 >/dev/null) || status=$?
     [ "$status" -ne 0 ] && [[ $output == *"no display"* ]] ||
         die "after the printed apt-get line, the user's ./run.sh printed (exit status $status):"$'\n'"$output"
     say "user: after that line as root, ./run.sh builds and stops at the missing display"
@@ -106,6 +109,8 @@ fi
 
 # ---- On the host -------------------------------------------------------------------------------
 
+steps=${1:-root user}
+[[ $steps =~ ^(root|user|root\ user)$ ]] || { echo "usage: fresh-machine.sh [root|user]" >&2; exit 2; }
 [ "$(id -u)" -eq 0 ] || die "must run as root: it builds minimal Debian systems with debootstrap and chroot"
 git -C "$repo" rev-parse --verify -q HEAD >/dev/null || die "$repo is not a git clone"
 
@@ -174,17 +179,20 @@ clone_into() {
     [ "$branch" = HEAD ] || git -C "$root$home/wq-drill" checkout -q "$branch"
 }
 
-start=$SECONDS
-root=$(new_root as-root)
-clone_into "$root" /root
-unshare --mount --pid --fork --propagation private "$self" --inside "$root" root
-say "the root checks took $((SECONDS - start)) s"
-
-start=$SECONDS
-root=$(new_root as-user)
-chroot "$root" useradd --create-home --shell /bin/bash "$user"
-clone_into "$root" "/home/$user"
-chroot "$root" chown -R "$user:$user" "/home/$user/wq-drill"
-unshare --mount --pid --fork --propagation private "$self" --inside "$root" user
-say "the user checks took $((SECONDS - start)) s"
+if [[ $steps == *root* ]]; then
+    start=$SECONDS
+    root=$(new_root as-root)
+    clone_into "$root" /root
+    unshare --mount --pid --fork --propagation private "$self" --inside "$root" root
+    say "the root checks took $((SECONDS - start)) s"
+fi
+if [[ $steps == *user* ]]; then
+    start=$SECONDS
+    root=$(new_root as-user)
+    chroot "$root" useradd --create-home --shell /bin/bash "$user"
+    clone_into "$root" "/home/$user"
+    chroot "$root" chown -R "$user:$user" "/home/$user/wq-drill"
+    unshare --mount --pid --fork --propagation private "$self" --inside "$root" user
+    say "the user checks took $((SECONDS - start)) s"
+fi
 say PASS
