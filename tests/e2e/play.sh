@@ -10,11 +10,14 @@ script=$here/${3:-play.py}
 [ -f "$script" ] || { echo "play.sh: no $script" >&2; exit 2; }
 
 missing=()
-for tool in Xvfb xdotool import convert dbus-run-session; do
+for tool in Xvfb xdotool import convert dbus-run-session xwininfo xprop; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || missing+=(/usr/libexec/at-spi-bus-launcher)
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=("python3-pyatspi")
+if [ -n "${WQ_E2E_WINDOW_MANAGER:-}" ]; then
+    command -v "$WQ_E2E_WINDOW_MANAGER" >/dev/null || missing+=("$WQ_E2E_WINDOW_MANAGER")
+fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "play.sh: missing ${missing[*]} (tools/setup.sh installs them)" >&2
     exit 1

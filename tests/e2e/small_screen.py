@@ -7,7 +7,9 @@ and a private D-Bus session. Checks that the window and every control in it lie 
 screen, that the window is drawn smaller as a whole (the letter picture's box keeps its designed
 proportions and place), that the accessibility tree reports those smaller places (every click
 below goes where it says), and that a short custom period counts and reports as on a large
-screen. With WQ_E2E_SHOTS set to a folder, it leaves a screenshot of the screen there.
+screen. With WQ_E2E_WINDOW_MANAGER=openbox, a window manager frames the window first, and the
+window with its frame must lie inside the screen. With WQ_E2E_SHOTS set to a folder, it leaves
+a screenshot of the screen there.
 
 Usage: small_screen.py PROGRAM PICTURE_FOLDER
 """
@@ -39,6 +41,43 @@ def window_geometry(xid):
         fields[name] = value.strip()
     return tuple(int(fields[name]) for name in
                  ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
+def frame_extents(xid):
+    """The window manager's frame around the X window as a list (left, right, top, bottom), or
+    None while it has set none."""
+    result = subprocess.run(["xprop", "-id", str(xid), "_NET_FRAME_EXTENTS"], capture_output=True,
+                            text=True, timeout=30)
+    _, equals, values = result.stdout.partition("=")
+    if result.returncode != 0 or not equals:
+        return None
+    return [int(value) for value in values.split(",")]
+
+
+def start_window_manager(drill, workdir):
+    """Starts the window manager WQ_E2E_WINDOW_MANAGER names, if any, with a home and XDG
+    folders of its own in the work folder, and waits until it runs the screen."""
+    name = os.environ.get("WQ_E2E_WINDOW_MANAGER")
+    if not name:
+        return False
+    if name != "openbox":
+        raise Failure(f"WQ_E2E_WINDOW_MANAGER={name}: only openbox is known")
+    home = os.path.join(workdir, "wm-home")
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+               XDG_CACHE_HOME=os.path.join(home, "cache"),
+               XDG_DATA_HOME=os.path.join(home, "data"))
+    os.mkdir(home)
+    log_file = open(os.path.join(workdir, "window-manager.log"), "w")
+    drill.processes.append(subprocess.Popen(["openbox", "--sm-disable"], stdin=subprocess.DEVNULL,
+                                            stdout=log_file, stderr=log_file, env=env))
+
+    def running():
+        result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                capture_output=True, text=True, timeout=30)
+        return "window id" in result.stdout
+    wait_for("the window manager", running, timeout=20)
+    log(f"{name} runs the screen")
+    return True
 
 
 def screen_size():
@@ -113,10 +152,28 @@ class ScaledEye:
         return letter
 
 
-def check_layout(screen, window, xid):
-    """The window and its controls lie inside the screen, drawn smaller by one factor; returns
-    the letter picture's box in window pixels."""
+def check_layout(screen, window, xid, framed):
+    """The window (with its frame, where a window manager gives it one) and its controls lie
+    inside the screen, drawn smaller by one factor; returns the letter picture's box in window
+    pixels."""
     screen_box = (0, 0) + screen_size()
+    if framed:
+        left, right, top, bottom = wait_for("the window's frame", lambda: frame_extents(xid),
+                                            timeout=10)
+        # The manager may still be placing the window: wait until it stays put.
+        placed = window_geometry(xid)
+        for _ in range(20):
+            time.sleep(0.1)
+            now = window_geometry(xid)
+            if now == placed:
+                break
+            placed = now
+        x, y, w, h = placed
+        outer = (x - left, y - top, w + left + right, h + top + bottom)
+        log(f"the window with its frame at {outer}")
+        if not inside(outer, screen_box):
+            raise Failure(f"the window with its frame at {outer} reaches past the "
+                          f"{screen_box[2]} x {screen_box[3]} screen")
     placed = window_geometry(xid)
     log(f"screen {screen_box[2]} x {screen_box[3]}; the X window at {placed}")
     screen.units = 1.0
@@ -142,9 +199,10 @@ def check_layout(screen, window, xid):
     log(f"the window is drawn at {scale:.3f} of its designed size")
 
     # Every control lies inside the window and so on the screen; only Label3 reaches past the
-    # window's right edge by design (the status labels are the three the drill writes to).
+    # window's right edge by design. The list's drop-down is a window of its own, closed now
+    # (its items still say they are showing).
     for obj, depth in screen.walk(window):
-        if depth == 0 or not screen.showing(obj):
+        if depth == 0 or not screen.showing(obj) or obj.getRoleName() in ("list", "list item"):
             continue
         x, y, w, h = screen.extents(obj)
         right_ok = x + w <= extents[0] + extents[2] or obj.getRoleName() == "label"
@@ -155,7 +213,10 @@ def check_layout(screen, window, xid):
     # The accessibility tree reports the smaller places: the picture box is where its designed
     # place puts it at this scale, to the pixel.
     box = screen.find_all(window, "image", name="字形圖片")[0]
-    reported = screen.extents(box, True)
+    # (Qt 6.4 gives a window-relative box the window's offset on its width and height too, so
+    # the place on the screen is taken and the window's own place taken off.)
+    x, y, w, h = screen.extents(box)
+    reported = (x - extents[0], y - extents[1], w, h)
     bx, by, bw, bh = (edge * ratio for edge in DESIGNED_PICTURE_BOX)
     expected = (round(bx * scale), round(by * scale), round((bx + bw) * scale) - round(bx * scale),
                 round((by + bh) * scale) - round(by * scale))
@@ -173,7 +234,7 @@ def save_screenshot(name):
         log(f"screenshot: {path}")
 
 
-def run_period(drill, screen):
+def run_period(drill, screen, framed):
     def window_or_exit():
         if drill.process.poll() is not None:
             raise Failure(f"the program ended at start-up with status {drill.process.returncode}")
@@ -181,7 +242,7 @@ def run_period(drill, screen):
     window = wait_for("the drill's window in the accessibility tree", window_or_exit, timeout=30)
     xid = wait_for("the drill's X window", lambda: play.visible_windows("^WQ "), timeout=30)[0]
     log(f"window is up (X window {xid})")
-    picture_box = check_layout(screen, window, xid)
+    picture_box = check_layout(screen, window, xid, framed)
     eye = ScaledEye(drill.picture_folder, xid, picture_box)
 
     status = sorted(screen.find_all(window, "label", name="---"),
@@ -285,8 +346,9 @@ def play_small(program, picture_folder, workdir):
         drill.start_accessibility_bus()
         import pyatspi
         screen = DeviceScreen(pyatspi)
+        framed = start_window_manager(drill, workdir)
         drill.start_program()
-        run_period(drill, screen)
+        run_period(drill, screen, framed)
     except Exception:
         output = drill.program_output() if hasattr(drill, "program_log") else ""
         if output.strip():
