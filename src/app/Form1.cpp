@@ -75,15 +75,13 @@ struct Form1::Adapters
 
 namespace {
 
-// The screen a new window opens on: Qt puts it on the screen under the mouse pointer when the
-// desktop spans several screens.
+// The screen a new window opens on: where the desktop spans several screens, window managers
+// (and Qt, where it places windows itself) put it on the one under the mouse pointer.
 QScreen *openingScreen()
 {
-    QScreen *primary = QGuiApplication::primaryScreen();
-    if (!primary)
-        return nullptr;
-    QScreen *underPointer = primary->virtualSiblingAt(QCursor::pos());
-    return underPointer ? underPointer : primary;
+    if (QScreen *underPointer = QGuiApplication::screenAt(QCursor::pos()))
+        return underPointer;
+    return QGuiApplication::primaryScreen();
 }
 
 // The window keeps its size, so only the part of the background inside the designed client area
@@ -156,7 +154,7 @@ Form1::Form1(Services services, const QSize &availableArea) : m_services(std::mo
     QSize available = availableArea;
     if (available.isEmpty()) {
         if (QScreen *screen = openingScreen()) {
-            setScreen(screen);
+            setScreen(screen); // so that fonts are sized for its dots per inch
             available = screen->availableGeometry().size();
         }
     }
