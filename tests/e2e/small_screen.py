@@ -20,8 +20,10 @@ import sys
 import tempfile
 import time
 
-import play
-from play import Drill, Failure, Screen, log, main_window, raw_rgb, wait_for, xdotool
+sys.dont_write_bytecode = True  # importing play.py must leave nothing in the source tree
+import play  # noqa: E402
+from play import (Drill, Failure, Screen, log, main_window, raw_rgb, wait_for,  # noqa: E402
+                  xdotool)
 
 PERIOD_SECONDS = 20
 DESIGNED_CLIENT = (1018, 732)
