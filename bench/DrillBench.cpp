@@ -96,11 +96,14 @@ void print(const char *name, double value)
     std::fflush(stdout);
 }
 
-// The real window over the build's picture folder, loaded and shown as main() does it.
+// The real window over the build's picture folder, loaded and shown as main() does it, at its
+// designed size (the offscreen platform's screen is too small for that).
 class Window
 {
 public:
-    Window() : form(Form1::Services{kProgramFolder, &dialogs, nullptr, nullptr, [] {}})
+    Window()
+        : form(Form1::Services{kProgramFolder, &dialogs, nullptr, nullptr, [] {}},
+               QSize(1280, 1024))
     {
         form.load();
         if (!dialogs.messages.isEmpty()) {

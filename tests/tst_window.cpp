@@ -1,12 +1,16 @@
 // The drill's window as the learner first sees it: every control with its kind, caption, place,
 // size, font, colours and alignment; the tab order and the stacking; the window's caption and
-// size; the start-up state after the load handler; the two ways the program ends; and that every
-// Chinese character of the window has a glyph in the font Qt actually uses for it.
+// size; the start-up state after the load handler; the two ways the program ends; that every
+// Chinese character of the window has a glyph in the font Qt actually uses for it; and the whole
+// window drawn smaller, by one factor, on a screen too small for it.
 
 #include "FakePlatform.h"
 
+#include "app/ControlTable.h"
 #include "app/Fonts.h"
 #include "app/Form1.h"
+#include "app/WindowScale.h"
+#include "platform/CaptionLabel.h"
 #include "platform/PictureView.h"
 
 #include <QApplication>
@@ -18,8 +22,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRawFont>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 #include <memory>
 
@@ -94,12 +104,21 @@ private Q_SLOTS:
     void everyCharacterHasAGlyphInItsFont();
     void namedFontsResolveToTheirStyle();
 
+    void windowScalesToFitTheScreen_data();
+    void windowScalesToFitTheScreen();
+    void everyControlScalesByTheWindowsFactor_data();
+    void everyControlScalesByTheWindowsFactor();
+    void noCaptionIsCutOff_data();
+    void noCaptionIsCutOff();
+    void backgroundIsDrawnAtTheWindowsScale();
+
 private:
     template <typename T> T *find(const QString &name) const
     {
         return m_form->findChild<T *>(name);
     }
     void showAndActivate();
+    std::unique_ptr<Form1> makeForm(const QSize &availableArea);
 
     wq::test::FakeDialogs m_dialogs;
     wq::test::FakeClock m_clock;
@@ -125,6 +144,16 @@ void TestWindow::init()
 void TestWindow::cleanup()
 {
     m_form.reset();
+}
+
+std::unique_ptr<Form1> TestWindow::makeForm(const QSize &availableArea)
+{
+    auto form =
+        std::make_unique<Form1>(Form1::Services{QStringLiteral(WQ_BUILD_DIR), &m_dialogs, &m_clock,
+                                                &m_random, [this] { ++m_endCalls; }},
+                                availableArea);
+    form->load();
+    return form;
 }
 
 void TestWindow::showAndActivate()
@@ -560,6 +589,245 @@ void TestWindow::namedFontsResolveToTheirStyle()
     QVERIFY2(heavy.weight() >= QFont::Bold, qPrintable(QString::number(heavy.weight())));
     QVERIFY(ming.bold());
     QVERIFY(kai.bold());
+}
+
+// Screens the window is drawn smaller on, by the free area the window may take (panels left out,
+// device-independent pixels). The window system's frame is allowed for with
+// wq::app::kFrameAllowance: 16 pixels across, 48 down.
+void TestWindow::windowScalesToFitTheScreen_data()
+{
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QSize>("client");
+
+    // clang-format off
+    QTest::newRow("1280 x 1024: as designed") << QSize(1280, 1024) << 1.0 << QSize(1018, 732);
+    QTest::newRow("no area given: the offscreen screen's 1280 x 1024")
+        << QSize() << 1.0 << QSize(1018, 732);
+    QTest::newRow("just holds the window and its frame") << QSize(1034, 780) << 1.0 << QSize(1018, 732);
+    QTest::newRow("one pixel too short") << QSize(1034, 779) << 731.0 / 732 << QSize(1017, 731);
+    QTest::newRow("1366 x 768 laptop, 32-pixel panel")
+        << QSize(1366, 736) << 688.0 / 732 << QSize(957, 688);
+    QTest::newRow("1920 x 1080 at 150 %, 30-pixel panel")
+        << QSize(1280, 690) << 642.0 / 732 << QSize(893, 642);
+    QTest::newRow("1024 x 600") << QSize(1024, 600) << 552.0 / 732 << QSize(768, 552);
+    QTest::newRow("800 x 1280 portrait: the width decides")
+        << QSize(800, 1280) << 784.0 / 1018 << QSize(784, 564);
+    QTest::newRow("640 x 480: the smallest scale") << QSize(640, 480) << 0.7 << QSize(713, 512);
+    QTest::newRow("320 x 240: still the smallest scale") << QSize(320, 240) << 0.7 << QSize(713, 512);
+    // clang-format on
+}
+
+void TestWindow::windowScalesToFitTheScreen()
+{
+    QFETCH(QSize, available);
+    QFETCH(qreal, scale);
+    QFETCH(QSize, client);
+
+    if (available.isValid())
+        QVERIFY(qAbs(wq::app::windowScale(available) - scale) < 1e-9);
+    else
+        QCOMPARE(wq::app::windowScale(available), 1.0);
+    const std::unique_ptr<Form1> form = makeForm(available);
+    QVERIFY(qAbs(form->scale() - scale) < 1e-9);
+    QCOMPARE(form->size(), client);
+    QCOMPARE(form->minimumSize(), client);
+    QCOMPARE(form->maximumSize(), client);
+    // The window with the allowance for its frame lies inside the area, unless the screen is too
+    // small even for the smallest scale.
+    if (available.isValid() && scale > wq::app::kSmallestWindowScale) {
+        const QSize framed = client.grownBy(wq::app::kFrameAllowance);
+        QVERIFY2(framed.width() <= available.width() && framed.height() <= available.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(framed.width()).arg(framed.height())));
+    }
+}
+
+void TestWindow::everyControlScalesByTheWindowsFactor_data()
+{
+    QTest::addColumn<QSize>("available");
+    QTest::newRow("1366 x 768 laptop, 32-pixel panel") << QSize(1366, 736);
+    QTest::newRow("1024 x 600") << QSize(1024, 600);
+    QTest::newRow("the smallest scale") << QSize(640, 480);
+}
+
+void TestWindow::everyControlScalesByTheWindowsFactor()
+{
+    QFETCH(QSize, available);
+    const std::unique_ptr<Form1> form = makeForm(available);
+    const qreal scale = form->scale();
+    QVERIFY(scale < 1);
+
+    // Fonts shrink by the factor too, to the whole pixel at or just below the exact size: glyph
+    // advances are whole pixels, so a fractional size would widen every line.
+    const qreal pixelsPerPoint = form->logicalDpiY() / 72.0;
+    const auto scaledFontSize = [&](qreal designed, qreal drawn) {
+        const qreal pixels = drawn * pixelsPerPoint;
+        const qreal exact = designed * scale * pixelsPerPoint;
+        return qAbs(pixels - std::round(pixels)) < 1e-6 && pixels <= exact + 1e-6 &&
+               pixels > exact - 1;
+    };
+
+    // The window's own font, used by the list, the frame and the key field.
+    QVERIFY2(scaledFontSize(wq::app::windowDefaultFont().pointSize, form->font().pointSizeF()),
+             qPrintable(QString::number(form->font().pointSizeF())));
+    QCOMPARE(form->font().families().value(0), wq::app::windowDefaultFont().family);
+
+    int controls = 0;
+    for (const wq::app::ControlSpec &row : wq::app::controlTable()) {
+        if (row.kind == wq::app::ControlKind::Timer)
+            continue;
+        QWidget *widget = form->control(row.name);
+        QVERIFY2(widget, qPrintable(row.name));
+        ++controls;
+        // Each edge lies within half a pixel of the designed edge times the factor.
+        const QRect drawn = widget->geometry();
+        const auto near = [&](int edge, int twips) {
+            return qAbs(edge - twips * scale / wq::app::kTwipsPerPixel) <= 0.5;
+        };
+        QVERIFY2(near(drawn.left(), row.left) && near(drawn.top(), row.top) &&
+                     near(drawn.left() + drawn.width(), row.left + row.width) &&
+                     near(drawn.top() + drawn.height(), row.top + row.height),
+                 qPrintable(row.name));
+
+        const QFont font = widget->font();
+        if (row.font.family.isEmpty()) {
+            QCOMPARE(font, form->font());
+        } else {
+            QCOMPARE(font.families().value(0), row.font.family);
+            QVERIFY2(
+                scaledFontSize(row.font.pointSize, font.pointSizeF()),
+                qPrintable(QStringLiteral("%1 at %2 pt").arg(row.name).arg(font.pointSizeF())));
+        }
+    }
+    QCOMPARE(controls, 19);
+}
+
+void TestWindow::noCaptionIsCutOff_data()
+{
+    QTest::addColumn<QSize>("available");
+    QTest::newRow("as designed") << QSize(1280, 1024);
+    QTest::newRow("1366 x 768 laptop, 32-pixel panel") << QSize(1366, 736);
+    QTest::newRow("1024 x 600") << QSize(1024, 600);
+    QTest::newRow("the smallest scale") << QSize(640, 480);
+}
+
+void TestWindow::noCaptionIsCutOff()
+{
+    QFETCH(QSize, available);
+    const std::unique_ptr<Form1> form = makeForm(available);
+    const std::unique_ptr<Form1> designed = makeForm(QSize(1280, 1024));
+    // The counters and results as long as a 30-minute period makes them.
+    const QList<std::pair<QString, QString>> texts = {
+        {"Label1", "正確 :  1234"},         {"Label2", "錯誤 :  1234"},
+        {"Label3", "時間尚餘 : 1799.9 秒"}, {"Label4", "正確字數： 1234"},
+        {"Label5", "錯誤字數： 1234"},      {"Label6", "平均速度：0.686 字每秒"},
+        {"Label7", "使用時間：1800 秒"}};
+    for (Form1 *window : {form.get(), designed.get()}) {
+        for (const auto &[name, text] : texts)
+            qobject_cast<QLabel *>(window->control(name))->setText(text);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    // Labels: the caption is laid out again at the smaller size, as it is at the designed size
+    // (the label's own shrinking of a caption too long for it at most one step further), and
+    // fits the part of the label that is on show.
+    for (auto *label : form->findChildren<wq::platform::CaptionLabel *>()) {
+        const QString name = label->objectName();
+        auto *reference = designed->findChild<wq::platform::CaptionLabel *>(name);
+        QVERIFY2(reference, qPrintable(name));
+        const QFont drawn = label->drawnFont();
+        const qreal ratio = drawn.pointSizeF() / label->font().pointSizeF();
+        const qreal designedRatio =
+            reference->drawnFont().pointSizeF() / reference->font().pointSizeF();
+        QVERIFY2(ratio >= designedRatio * 0.95 - 1e-9,
+                 qPrintable(QStringLiteral("%1 drawn at %2 of its font, %3 at the designed size")
+                                .arg(name)
+                                .arg(ratio)
+                                .arg(designedRatio)));
+        const QRect shown = label->visibleRegion().boundingRect() & label->contentsRect();
+        const QRectF needed = QFontMetricsF(drawn).boundingRect(
+            QRectF(shown), Qt::TextWordWrap | label->alignment(), label->text());
+        QVERIFY2(needed.width() <= shown.width() + 0.5 && needed.height() <= shown.height() + 0.5,
+                 qPrintable(QStringLiteral("%1: \"%2\" needs %3 x %4, %5 x %6 on show")
+                                .arg(name, label->text())
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(shown.width())
+                                .arg(shown.height())));
+    }
+
+    // Buttons: the caption within the button's contents.
+    for (auto *button : form->findChildren<QPushButton *>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect contents =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QFontMetrics metrics(button->font());
+        QVERIFY2(metrics.horizontalAdvance(button->text()) <= contents.width() &&
+                     metrics.height() <= contents.height(),
+                 qPrintable(button->objectName()));
+    }
+
+    // The list: every item within the field that shows the chosen one.
+    auto *list = form->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    QStyleOptionComboBox listOption;
+    listOption.initFrom(list);
+    listOption.frame = true;
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &listOption,
+                                                      QStyle::SC_ComboBoxEditField, list);
+    const QFontMetrics listMetrics(list->font());
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect ink = listMetrics.boundingRect(list->itemText(i));
+        QVERIFY2(ink.width() <= field.width() && ink.height() <= field.height(),
+                 qPrintable(QStringLiteral("%1 needs %2 x %3 in %4 x %5")
+                                .arg(list->itemText(i))
+                                .arg(ink.width())
+                                .arg(ink.height())
+                                .arg(field.width())
+                                .arg(field.height())));
+    }
+
+    // The frame's caption within the frame.
+    auto *frame = form->findChild<QGroupBox *>(QStringLiteral("Frame2"));
+    QStyleOptionGroupBox frameOption;
+    frameOption.initFrom(frame);
+    frameOption.text = frame->title();
+    frameOption.lineWidth = 1;
+    frameOption.textAlignment = frame->alignment();
+    frameOption.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect caption = frame->style()->subControlRect(QStyle::CC_GroupBox, &frameOption,
+                                                         QStyle::SC_GroupBoxLabel, frame);
+    QVERIFY(frame->rect().contains(caption));
+    QVERIFY(QFontMetrics(frame->font()).horizontalAdvance(frame->title()) <= caption.width());
+}
+
+void TestWindow::backgroundIsDrawnAtTheWindowsScale()
+{
+    const std::unique_ptr<Form1> form = makeForm(QSize(1024, 600));
+    QCOMPARE(form->size(), QSize(768, 552));
+    QVERIFY(form->testAttribute(Qt::WA_OpaquePaintEvent));
+    // The window alone, without its controls: the designed part of the background, smaller.
+    QImage drawn(form->size(), QImage::Format_RGB32);
+    form->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QImage background(QStringLiteral(":/background.jpg"));
+    QVERIFY(!background.isNull());
+    const QImage expected =
+        background.copy(QRect(0, 0, 1018, 732))
+            .scaled(form->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    qint64 difference = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = drawn.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            difference +=
+                qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+        }
+    }
+    const double mean = double(difference) / (3.0 * drawn.width() * drawn.height());
+    QVERIFY2(mean < 1.5, qPrintable(QString::number(mean)));
 }
 
 QTEST_MAIN(TestWindow)

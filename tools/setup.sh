@@ -8,7 +8,8 @@ TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick file
                desktop-file-utils dpkg-dev clang libclang-rt-14-dev
                lintian     # the Debian package's own checks
                fonts-dejavu-core # tst_deck: Hebrew and braille from a fallback face
-               libxdamage-dev) # bench/ start-up probe
+               libxdamage-dev # bench/ start-up probe
+               openbox)    # a window manager's frame in tests/e2e/small_screen.py
 
 missing_packages() {
     local package

@@ -2,6 +2,9 @@
 
 #include "drill/PracticeTime.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace wq::app {
 namespace {
 
@@ -67,6 +70,39 @@ QString windowCaption()
 FontSpec windowDefaultFont()
 {
     return {kMing, QFont::Normal, 9};
+}
+
+namespace {
+
+int scaledEdge(int twips, qreal scale)
+{
+    return int(std::lround(twips * scale / kTwipsPerPixel));
+}
+
+} // namespace
+
+QRect pixelRect(const ControlSpec &row, qreal scale)
+{
+    const int left = scaledEdge(row.left, scale);
+    const int top = scaledEdge(row.top, scale);
+    return {left, top, scaledEdge(row.left + row.width, scale) - left,
+            scaledEdge(row.top + row.height, scale) - top};
+}
+
+QSize clientPixels(qreal scale)
+{
+    return {scaledEdge(kClientWidthTwips, scale), scaledEdge(kClientHeightTwips, scale)};
+}
+
+FontSpec scaledFont(const FontSpec &font, qreal scale, qreal dotsPerInch)
+{
+    FontSpec scaled = font;
+    if (scale == 1 || dotsPerInch <= 0)
+        return scaled;
+    constexpr qreal kPointsPerInch = 72;
+    const qreal pixels = std::floor(font.pointSize * scale * dotsPerInch / kPointsPerInch + 1e-6);
+    scaled.pointSize = std::max(pixels, qreal(1)) * kPointsPerInch / dotsPerInch;
+    return scaled;
 }
 
 } // namespace wq::app

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -55,5 +56,17 @@ QString windowCaption();
 inline constexpr int kClientWidthTwips = 15270;
 inline constexpr int kClientHeightTwips = 10980;
 FontSpec windowDefaultFont();
+
+// Places, sizes and fonts for the window drawn `scale` times its designed size (the factor comes
+// from WindowScale.h; 1 is the designed size, where nothing is changed).
+// A rectangle's edges are scaled and rounded each on its own, so controls that meet at the
+// designed size still meet; at scale 1 every rectangle is its twips divided by kTwipsPerPixel.
+QRect pixelRect(const ControlSpec &row, qreal scale);
+QSize clientPixels(qreal scale);
+// A font is scaled down to the whole number of pixels (at `dotsPerInch`) at or below the exact
+// size. Glyph advances are whole pixels, so a fractional size would round every character of a
+// line up and make the text wider than its box scaled by the same factor; rounding the size down
+// keeps every caption that fits at the designed size fitting.
+FontSpec scaledFont(const FontSpec &font, qreal scale, qreal dotsPerInch);
 
 } // namespace wq::app

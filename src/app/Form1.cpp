@@ -2,6 +2,7 @@
 
 #include "ControlTable.h"
 #include "Fonts.h"
+#include "WindowScale.h"
 
 #include "drill/PracticeTime.h"
 #include "pictures/PictureFolder.h"
@@ -14,11 +15,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -71,10 +75,26 @@ struct Form1::Adapters
 
 namespace {
 
-QRect pixels(const ControlSpec &row)
+// The screen a new window opens on: where the desktop spans several screens, window managers
+// (and Qt, where it places windows itself) put it on the one under the mouse pointer.
+QScreen *openingScreen()
 {
-    return {row.left / kTwipsPerPixel, row.top / kTwipsPerPixel, row.width / kTwipsPerPixel,
-            row.height / kTwipsPerPixel};
+    if (QScreen *underPointer = QGuiApplication::screenAt(QCursor::pos()))
+        return underPointer;
+    return QGuiApplication::primaryScreen();
+}
+
+// The window keeps its size, so only the part of the background inside the designed client area
+// is ever seen: just that part is decoded and kept, drawn smaller with the window on a small
+// screen.
+QPixmap windowBackground(const QSize &client)
+{
+    QImageReader reader(QStringLiteral(":/background.jpg"));
+    reader.setClipRect(QRect(QPoint(0, 0), clientPixels(1)));
+    QImage image = reader.read();
+    if (!image.isNull() && image.size() != client)
+        image = image.scaled(client, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(image);
 }
 
 void setColours(QWidget *widget, const ControlSpec &row)
@@ -124,17 +144,24 @@ QWidget *createWidget(const ControlSpec &row, QWidget *parent)
 
 Form1::Form1() : Form1(Services{}) {}
 
-Form1::Form1(Services services) : m_services(std::move(services))
+Form1::Form1(Services services, const QSize &availableArea) : m_services(std::move(services))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(windowCaption());
-    setFixedSize(kClientWidthTwips / kTwipsPerPixel, kClientHeightTwips / kTwipsPerPixel);
-    setFont(controlFont(windowDefaultFont(), font()));
-    // The window keeps its size, so only the part of the background inside it is ever seen:
-    // just that part is decoded and kept.
-    QImageReader background(QStringLiteral(":/background.jpg"));
-    background.setClipRect(rect());
-    m_background = QPixmap::fromImage(background.read());
+    // The scale is chosen once, for the screen the window opens on. It does not follow the
+    // window to another screen: a window that changed size under the mouse while being dragged
+    // across would be worse than one that reaches past a smaller screen's edge.
+    QSize available = availableArea;
+    if (available.isEmpty()) {
+        if (QScreen *screen = openingScreen()) {
+            setScreen(screen); // so that fonts are sized for its dots per inch
+            available = screen->availableGeometry().size();
+        }
+    }
+    m_scale = windowScale(available);
+    setFixedSize(clientPixels(m_scale));
+    setFont(controlFont(scaledFont(windowDefaultFont(), m_scale, logicalDpiY()), font()));
+    m_background = windowBackground(size());
     // The background covers the whole window: nothing needs filling under it first.
     setAttribute(Qt::WA_OpaquePaintEvent, m_background.size() == size());
 
@@ -186,8 +213,9 @@ void Form1::createControls()
         if (!widget)
             continue;
         widget->setObjectName(row.name);
-        widget->setGeometry(pixels(row));
-        widget->setFont(controlFont(row.font, font()));
+        // Every place, size and font is derived here, at the window's scale, and nowhere else.
+        widget->setGeometry(pixelRect(row, m_scale));
+        widget->setFont(controlFont(scaledFont(row.font, m_scale, logicalDpiY()), font()));
         setColours(widget, row);
         if (!row.accessibleName.isEmpty()) {
             widget->setAccessibleName(row.accessibleName);

@@ -38,7 +38,9 @@ public:
     };
 
     Form1();
-    explicit Form1(Services services);
+    // availableArea: the free area (device-independent pixels, panels left out) of the screen
+    // the window opens on, which decides the window's scale; empty: asked of that screen.
+    explicit Form1(Services services, const QSize &availableArea = QSize());
     ~Form1() override;
 
     // Runs once, before the window is first shown: loads the correct and incorrect pictures,
@@ -48,6 +50,10 @@ public:
     drill::Drill &drill() { return *m_drill; }
     QWidget *control(const QString &name) const { return m_controls.value(name); }
     QTimer *timer(const QString &name) const;
+
+    // How large the window is drawn against its designed size, chosen when it is made: 1 where
+    // the screen holds it, less on a small screen (WindowScale.h).
+    qreal scale() const { return m_scale; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -60,6 +66,7 @@ private:
     void reportUnusablePictures(const QStringList &problems);
 
     Services m_services;
+    qreal m_scale = 1;
     QPixmap m_background;
     QHash<QString, QWidget *> m_controls;
     QHash<QString, QTimer *> m_timers;

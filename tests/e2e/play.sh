@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# play.sh PROGRAM PICTURE_FOLDER: plays one short practice period of the built drill from
-# outside (play.py) on a private X server, with a private D-Bus session for the accessibility
-# bus. Exits 0 when every count, message and result read from the screen matches the keys pressed.
+# play.sh PROGRAM PICTURE_FOLDER [SCRIPT]: plays one short practice period of the built drill from
+# outside (play.py, or another script of this folder such as small_screen.py) on a private X
+# server, with a private D-Bus session for the accessibility bus. Exits 0 when every count,
+# message and result read from the screen matches the keys pressed.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -eq 2 ] || { echo "usage: play.sh PROGRAM PICTURE_FOLDER" >&2; exit 2; }
+[ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: play.sh PROGRAM PICTURE_FOLDER [SCRIPT]" >&2; exit 2; }
+script=$here/${3:-play.py}
+[ -f "$script" ] || { echo "play.sh: no $script" >&2; exit 2; }
 
 missing=()
-for tool in Xvfb xdotool import convert dbus-run-session; do
+for tool in Xvfb xdotool import convert dbus-run-session xwininfo xprop; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || missing+=(/usr/libexec/at-spi-bus-launcher)
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=("python3-pyatspi")
+if [ -n "${WQ_E2E_WINDOW_MANAGER:-}" ]; then
+    command -v "$WQ_E2E_WINDOW_MANAGER" >/dev/null || missing+=("$WQ_E2E_WINDOW_MANAGER")
+fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "play.sh: missing ${missing[*]} (tools/setup.sh installs them)" >&2
     exit 1
@@ -20,4 +26,4 @@ fi
 # Debian's python, which has the GObject bindings; the program runs in a UTF-8 locale.
 export LC_ALL=C.UTF-8 PYTHONIOENCODING=utf-8
 unset AT_SPI_BUS_ADDRESS
-exec "$here/../with-xvfb.sh" dbus-run-session -- /usr/bin/python3 "$here/play.py" "$1" "$2"
+exec "$here/../with-xvfb.sh" dbus-run-session -- /usr/bin/python3 "$script" "$1" "$2"
