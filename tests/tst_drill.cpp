@@ -83,6 +83,7 @@ private Q_SLOTS:
     void f12DuringPeriodAddsOneAfterTheBox();
     void keysAfterPeriodChangeNothing();
     void wrongThenRightShowsBothUntilTimer2();
+    void text1TakesEveryKeyWhileAPeriodRuns();
     void timer2HidesAfterPeriodEnd();
     void keyFloodDoesNotWrap();
 
@@ -380,6 +381,37 @@ void TestDrill::wrongThenRightShowsBothUntilTimer2()
     QCOMPARE(rig.state().CorrectCount, 1);
     QCOMPARE(rig.state().WrongCount, 1);
     QCOMPARE(rig.state().ExpectedKey, kK);
+}
+
+void TestDrill::text1TakesEveryKeyWhileAPeriodRuns()
+{
+    DrillRig rig(buildDir());
+    auto &w = rig.world;
+    QVERIFY(!w.text1.takesEveryKey);
+
+    // A refused custom time starts nothing.
+    startSeconds(rig, QStringLiteral("99999"));
+    QVERIFY(!w.timer1.enabled);
+    QVERIFY(!w.text1.takesEveryKey);
+
+    startSeconds(rig, QStringLiteral("0.3"));
+    QVERIFY(w.timer1.enabled);
+    QVERIFY(w.text1.takesEveryKey);
+    rig.drill.timer1Timer();
+    QVERIFY(w.text1.takesEveryKey);
+
+    // From the tick that ends the period on: the summary is open, keys are no longer judged.
+    bool takesEveryKeyWhileOpen = true;
+    w.dialogs.whileOpen = [&](const test::FakeDialogs::Message &) {
+        takesEveryKeyWhileOpen = w.text1.takesEveryKey;
+    };
+    QCOMPARE(rig.tickToEnd(), 2);
+    QVERIFY(!takesEveryKeyWhileOpen);
+    QVERIFY(!w.text1.takesEveryKey);
+
+    // The next period takes them again.
+    startMinute(rig);
+    QVERIFY(w.text1.takesEveryKey);
 }
 
 void TestDrill::timer2HidesAfterPeriodEnd()

@@ -73,6 +73,7 @@ void Drill::command1Click()
     m_state.ChosenTime = chosen < 1 ? kDefaultTenths : chosen;
 
     m_controls.timer1.setEnabled(true);
+    m_controls.text1.setTakesEveryKey(true);
     m_state.TimeLeft = m_state.ChosenTime;
     m_state.TotalTime = m_state.ChosenTime;
     m_state.CorrectCount = 0;
@@ -126,6 +127,7 @@ void Drill::showCounts()
 void Drill::finishPeriod()
 {
     m_controls.timer1.setEnabled(false);
+    m_controls.text1.setTakesEveryKey(false);
     const QString speedText = plainForm(speed(m_state.CorrectCount, m_state.TotalTime));
     const QString correct = signedForm(m_state.CorrectCount);
     const QString wrong = signedForm(m_state.WrongCount);

@@ -25,7 +25,7 @@ struct DrillControls
     platform::Label &label6; // results: speed
     platform::Label &label7; // results: time used
     platform::Button &command1;
-    platform::EditBox &text1;
+    platform::EditBox &text1; // takes every key exactly while a period runs
     platform::ChoiceList &combo1;
     platform::PictureBox &image1; // correct picture
     platform::PictureBox &image2; // incorrect picture
