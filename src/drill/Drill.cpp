@@ -93,17 +93,24 @@ void Drill::text1KeyDown(int keyCode)
     m_controls.text1.setText(QString());
     if (keyCode == m_state.ExpectedKey) {
         ++m_state.CorrectCount;
-        m_controls.image1.setVisible(true);
-        m_controls.timer2.setEnabled(true);
+        flash(m_controls.image1, m_controls.image2);
         ChangeText();
     } else if (keyCode == kEscapeKey) {
         m_state.WrongCount += 2;
         ChangeText();
     } else {
         ++m_state.WrongCount;
-        m_controls.image2.setVisible(true);
-        m_controls.timer2.setEnabled(true);
+        flash(m_controls.image2, m_controls.image1);
     }
+}
+
+void Drill::flash(platform::PictureBox &shown, platform::PictureBox &other)
+{
+    // Only the last judged key's picture may show: a correct picture still up from the key
+    // before would say "correct" after a wrong key.
+    other.setVisible(false);
+    shown.setVisible(true);
+    m_controls.timer2.setEnabled(true);
 }
 
 void Drill::timer1Timer()

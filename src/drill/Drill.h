@@ -31,7 +31,7 @@ struct DrillControls
     platform::PictureBox &image2; // incorrect picture
     platform::PictureBox &image3; // the letter to type
     platform::Timer &timer1;      // countdown; on exactly while a period runs
-    platform::Timer &timer2;      // hides the feedback pictures
+    platform::Timer &timer2;      // hides the feedback picture
     platform::Dialogs &dialogs;
     platform::Clock &clock;
     platform::Random &random;
@@ -69,6 +69,9 @@ public:
 private:
     void showCounts();
     void finishPeriod();
+    // Shows one feedback picture, hides the other and starts the second after which Timer2
+    // hides it.
+    void flash(platform::PictureBox &shown, platform::PictureBox &other);
 
     DrillControls m_controls;
     pictures::PictureFolder m_folder;
