@@ -12,8 +12,11 @@ tally of the keys it presses and checks the drill's counters against it.
   feedback  A wrong key within a second of a correct one: the feedback box shows the incorrect
             picture, and the other way round the correct one; the picture goes again after
             about a second.
-  fcitx5    A period played with fcitx5 running and its pinyin engine switched on: every key is
-            judged as without it, and no candidate window appears.
+  fcitx5    A period played with fcitx5 running and its pinyin engine switched on: pinyin
+            composes in the custom-time input box, which reads full-width seconds; in the key
+            field every key is judged as without it, also after the focus has left the window
+            and come back and after pinyin is switched off and on again, and no candidate window
+            appears.
   ibus      The same with IBus and its libpinyin engine.
 
 Usage: keys.py SCENARIO PROGRAM PICTURE_FOLDER
@@ -512,8 +515,12 @@ def input_method_period(window, im):
     log(f"pinyin composed {composed!r} in the input box")
     xdotool("key", "BackSpace")
     wait_for("the input box to be empty", lambda: screen.text_of(field) == "", timeout=10)
-    # With pinyin on, digits and Enter go through as typed.
-    window.type_seconds(field, period)
+    # The seconds in full-width digits, typed while pinyin is on, are read as the number.
+    wide = "".join(chr(ord(digit) - ord("0") + ord("０")) for digit in str(period))
+    xdotool("type", "--delay", 80, wide)
+    wait_for(f"the full-width seconds {wide!r} in the input box",
+             lambda: (screen.text_of(field) == wide, screen.text_of(field)), timeout=10)
+    xdotool("key", "Return")
     window.expect_period_running(period)
     window.focus()
     window.expect_focus(window.keys, "the key field")
