@@ -6,9 +6,9 @@ namespace wq::platform {
 
 // A one-line edit box that only reports keys: every key press, auto-repeats included, comes out
 // as keyDown() with its virtual-key code. Enter and Space are reported like any other key rather
-// than being typed. Tab and Shift+Tab are reported too while the field takes every key (a
-// practice period runs); otherwise they move the focus along the window's tab order, so that a
-// learner without a mouse can leave the field.
+// than being typed. Tab and Shift+Tab are reported too while the field takes every key;
+// otherwise they move the focus along the window's tab order, so that a learner without a mouse
+// can leave the field.
 //
 // It is no text entry to an input method: it tells Qt it takes no input method, so that a learner
 // whose Chinese input method is switched on still has every key reported, with no preedit and no
