@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Keys as a learner at a real desktop presses them, played from outside on a private X server.
 
-Run by keys.sh inside a private X server and a private D-Bus session, with a home of its own,
-using play.py's tools: keys pressed through the X server (xdotool), the window read through the
-accessibility tree (AT-SPI) and pictures read from screenshots. Each scenario keeps its own
+Run by play.sh (play.sh PROGRAM PICTURE_FOLDER keys.py SCENARIO) inside a private X server and
+a private D-Bus session. It gives itself, the input methods and the program a home of their own
+and uses play.py's tools: keys pressed through the X server (xdotool), the window read through
+the accessibility tree (AT-SPI) and pictures read from screenshots. Each scenario keeps its own
 tally of the keys it presses and checks the drill's counters against it.
 
   keyboard  The keyboard alone: Tab and Shift+Tab reach the list and 開始, Space starts a
@@ -19,17 +20,19 @@ tally of the keys it presses and checks the drill's counters against it.
             appears.
   ibus      The same with IBus and its libpinyin engine.
 
-Usage: keys.py SCENARIO PROGRAM PICTURE_FOLDER
+Usage: keys.py PROGRAM PICTURE_FOLDER SCENARIO
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-import play
-from play import Failure, log, wait_for, xdotool
+sys.dont_write_bytecode = True  # importing play.py must leave nothing in the source tree
+import play  # noqa: E402
+from play import Failure, log, wait_for, xdotool  # noqa: E402
 
 FEEDBACK_BOX = (728, 192, 153, 121)  # Image1 and Image2 in window pixels: x, y, width, height
 
@@ -299,7 +302,8 @@ def feedback(window):
         """Two keys within a second (xdotool sends them about 12 ms apart), then a screenshot of
         the feedback box at once. Returns what it showed."""
         for attempt in range(5):
-            letter, other = window.wrong_letter()
+            # z is never drawn, so it is wrong whatever letter the correct key brings up.
+            letter, other = window.eye.look(), "z"
             keys = [letter, other] if first_correct else [other, letter]
             xdotool("key", "--clearmodifiers", *keys)
             seen = eye.look()
@@ -336,12 +340,16 @@ def command(*args, timeout=10):
     return subprocess.run(list(args), capture_output=True, text=True, timeout=timeout)
 
 
+QT_INPUT_CONTEXTS = "/usr/lib/{}/qt6/plugins/platforminputcontexts"
+
+
 class InputMethod:
     """An input-method framework's daemon on the private display and bus."""
 
     name = ""
     qt_module = ""
     candidate_class = ""  # the X window class of its candidate window
+    needs = []  # programs and files it cannot run without
 
     def __init__(self, workdir):
         self.workdir = workdir
@@ -417,6 +425,8 @@ class Fcitx5(InputMethod):
     name = "fcitx5"
     qt_module = "fcitx"
     candidate_class = "fcitx"
+    needs = ["fcitx5", "fcitx5-remote", "/usr/share/fcitx5/inputmethod/pinyin.conf",
+             QT_INPUT_CONTEXTS + "/libfcitx5platforminputcontextplugin.so"]
 
     def start(self):
         config = os.path.join(os.environ["XDG_CONFIG_HOME"], "fcitx5")
@@ -460,6 +470,9 @@ class IBus(InputMethod):
     name = "IBus"
     qt_module = "ibus"
     candidate_class = "ibus-ui-gtk3"
+    needs = ["ibus-daemon", "ibus", "/usr/libexec/ibus-engine-libpinyin",
+             "/usr/libexec/ibus-ui-gtk3", "/usr/libexec/ibus-memconf",
+             QT_INPUT_CONTEXTS + "/libibusplatforminputcontextplugin.so"]
 
     def start(self):
         os.environ["GSETTINGS_BACKEND"] = "memory"  # its settings live only as long as it does
@@ -603,13 +616,38 @@ def run(scenario, program, picture_folder, workdir):
             im.stop()
 
 
+def missing(scenario):
+    """The programs and files the scenario needs that are not installed."""
+    needs = ["dbus-send"] + (SCENARIOS[scenario].needs if SCENARIOS[scenario] else [])
+    multiarch = command("dpkg-architecture", "-qDEB_HOST_MULTIARCH").stdout.strip()
+    needs = [need.format(multiarch or "x86_64-linux-gnu") for need in needs]
+    return [need for need in needs
+            if not (os.path.exists(need) if need.startswith("/") else shutil.which(need))]
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in SCENARIOS:
+    if len(sys.argv) != 4 or sys.argv[3] not in SCENARIOS:
         print(__doc__, file=sys.stderr)
         return 2
-    scenario = sys.argv[1]
-    program, picture_folder = map(os.path.abspath, sys.argv[2:])
+    program, picture_folder = map(os.path.abspath, sys.argv[1:3])
+    scenario = sys.argv[3]
+    if missing(scenario):
+        print(f"keys.py: missing {' '.join(missing(scenario))} (tools/setup.sh installs them)",
+              file=sys.stderr)
+        return 1
+    for name in ("QT_IM_MODULE", "XMODIFIERS", "GTK_IM_MODULE"):
+        os.environ.pop(name, None)  # only the scenario's own input method, if any
     with tempfile.TemporaryDirectory(prefix="wq-e2e-keys-") as workdir:
+        # A home of its own: the input methods write their settings and caches there.
+        home = os.path.join(workdir, "home")
+        runtime = os.path.join(workdir, "runtime")
+        os.mkdir(home)
+        os.mkdir(runtime, 0o700)
+        os.environ.update(HOME=home, XDG_RUNTIME_DIR=runtime,
+                          XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                          XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                          XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                          XDG_STATE_HOME=os.path.join(home, ".local", "state"))
         try:
             run(scenario, program, picture_folder, workdir)
         except Failure as failure:
