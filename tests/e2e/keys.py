@@ -299,35 +299,44 @@ def feedback(window):
     window.start_custom_period(period)
 
     def pair(first_correct):
-        """Two keys within a second (xdotool sends them about 12 ms apart), then a screenshot of
-        the feedback box at once. Returns what it showed."""
-        for attempt in range(5):
+        """Two keys within a second (xdotool sends them about 12 ms apart), then screenshots of
+        the feedback box until it shows the picture the second key calls for, or the picture
+        goes. The drill may be slower than the screenshot: the first one can show the first
+        key's picture. Returns the pictures seen, in order."""
+        want = "incorrect" if first_correct else "correct"
+        for _ in range(5):
             # z is never drawn, so it is wrong whatever letter the correct key brings up.
             letter, other = window.eye.look(), "z"
             keys = [letter, other] if first_correct else [other, letter]
             xdotool("key", "--clearmodifiers", *keys)
-            seen = eye.look()
+            seen = [eye.look()]
+            deadline = time.monotonic() + 2
+            while seen[-1] != want and time.monotonic() < deadline:
+                if seen[-1] is None and any(seen):
+                    break  # it came and went
+                seen.append(eye.look())
             window.correct += 1
             window.wrong += 1
             window.expect_counts(f"after {' then '.join(keys)}")
-            if seen is not None:
-                log(f"{' then '.join(keys)}: the feedback box shows {seen}")
+            log(f"{' then '.join(keys)}: the feedback box showed {seen}")
+            if any(seen):
                 return seen
-            # The screenshot came too late (the picture had gone): a slow machine. Again.
-            log(f"{' then '.join(keys)}: the picture had already gone; again")
+            # Every screenshot came too late (the picture had gone): a slow machine. Again.
             wait_for("the feedback picture to go", lambda: eye.look() is None, timeout=10)
         raise Failure("no screenshot caught a feedback picture within its second")
 
     seen = pair(first_correct=True)
-    if seen != "incorrect":
-        raise Failure(f"correct then wrong: the feedback box shows the {seen} picture")
+    if seen[-1] != "incorrect":
+        raise Failure(f"correct then wrong: the feedback box showed {seen}, never the incorrect "
+                      "picture")
     shown_at = time.monotonic()
     wait_for("the incorrect picture to go", lambda: eye.look() is None, timeout=10)
     log(f"the picture went {time.monotonic() - shown_at:.2f} s after the screenshot")
 
     seen = pair(first_correct=False)
-    if seen != "correct":
-        raise Failure(f"wrong then correct: the feedback box shows the {seen} picture")
+    if seen[-1] != "correct":
+        raise Failure(f"wrong then correct: the feedback box showed {seen}, never the correct "
+                      "picture")
     wait_for("the correct picture to go", lambda: eye.look() is None, timeout=10)
     window.expect_time_left("every key was pressed")
     window.end_program()
@@ -514,7 +523,7 @@ def input_method_period(window, im):
     # The input box keeps the input method: switched on there, pinyin composes in it.
     window.choose_custom_with_mouse()
     screen.click(window.start)
-    dialog, field = window.input_box()
+    _, field = window.input_box()
     screen.click(field)
     im.switch_on()
     log(f"switched pinyin on in the input box; {im.state()}")
