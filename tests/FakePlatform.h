@@ -32,9 +32,11 @@ struct FakeEditBox final : platform::EditBox
 {
     QString value = QStringLiteral("Text1");
     int focusCalls = 0;
+    bool takesEveryKey = false;
     void setText(const QString &text) override { value = text; }
     QString text() const override { return value; }
     void setFocus() override { ++focusCalls; }
+    void setTakesEveryKey(bool on) override { takesEveryKey = on; }
 };
 
 struct FakeChoiceList final : platform::ChoiceList

@@ -82,7 +82,9 @@ private Q_SLOTS:
     void f12AfterPeriodOnlyShowsTheMessage();
     void f12DuringPeriodAddsOneAfterTheBox();
     void keysAfterPeriodChangeNothing();
-    void wrongThenRightShowsBothUntilTimer2();
+    void feedbackShowsTheLastJudgedKey_data();
+    void feedbackShowsTheLastJudgedKey();
+    void text1TakesEveryKeyWhileAPeriodRuns();
     void timer2HidesAfterPeriodEnd();
     void keyFloodDoesNotWrap();
 
@@ -353,33 +355,84 @@ void TestDrill::keysAfterPeriodChangeNothing()
     QVERIFY(w.command1.enabled);
 }
 
-void TestDrill::wrongThenRightShowsBothUntilTimer2()
+void TestDrill::feedbackShowsTheLastJudgedKey_data()
 {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<bool>("correctShows"); // else the incorrect picture shows
+    QTest::addColumn<int>("timer2Starts");
+
+    // g, k and m are drawn in turn, so G and then K are correct; H is always wrong. All keys come
+    // within the second that Timer2 keeps a picture up.
+    QTest::newRow("correct") << QList<int>{kG} << true << 1;
+    QTest::newRow("wrong") << QList<int>{kH} << false << 1;
+    QTest::newRow("wrong, then correct") << QList<int>{kH, kG} << true << 2;
+    QTest::newRow("correct, then wrong") << QList<int>{kG, kH} << false << 2;
+    QTest::newRow("correct, wrong, correct") << QList<int>{kG, kH, kK} << true << 3;
+    QTest::newRow("wrong, correct, wrong") << QList<int>{kH, kG, kH} << false << 3;
+    QTest::newRow("correct, then F12") << QList<int>{kG, kF12} << false << 2;
+    // Esc shows no picture of its own and leaves the one showing alone.
+    QTest::newRow("correct, then Esc") << QList<int>{kG, kEsc} << true << 1;
+}
+
+void TestDrill::feedbackShowsTheLastJudgedKey()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, correctShows);
+    QFETCH(int, timer2Starts);
+
     DrillRig rig(buildDir());
     auto &w = rig.world;
-    script(rig, "gk");
+    script(rig, "gkm");
     startMinute(rig);
 
-    rig.drill.text1KeyDown(kH);
-    rig.drill.timer1Timer(); // a few ticks pass, well within the second
-    rig.drill.timer1Timer();
-    rig.drill.text1KeyDown(kG);
+    for (const int key : keys) {
+        rig.drill.text1KeyDown(key);
+        rig.drill.timer1Timer(); // a tick between keys, well within the second
+        // Never both: one picture hides the other.
+        QVERIFY(!(w.image1.visible && w.image2.visible));
+    }
 
-    QVERIFY(w.image1.visible);
-    QVERIFY(w.image2.visible);
+    QCOMPARE(w.image1.visible, correctShows);
+    QCOMPARE(w.image2.visible, !correctShows);
     QVERIFY(w.timer2.enabled);
-    QCOMPARE(w.timer2.starts, 2); // switched on again: its second starts over
-    QCOMPARE(rig.state().CorrectCount, 1);
-    QCOMPARE(rig.state().WrongCount, 1);
+    QCOMPARE(w.timer2.starts, timer2Starts); // each picture restarts its second
 
     rig.drill.timer2Timer();
 
     QVERIFY(!w.image1.visible);
     QVERIFY(!w.image2.visible);
     QVERIFY(!w.timer2.enabled);
-    QCOMPARE(rig.state().CorrectCount, 1);
-    QCOMPARE(rig.state().WrongCount, 1);
-    QCOMPARE(rig.state().ExpectedKey, kK);
+}
+
+void TestDrill::text1TakesEveryKeyWhileAPeriodRuns()
+{
+    DrillRig rig(buildDir());
+    auto &w = rig.world;
+    QVERIFY(!w.text1.takesEveryKey);
+
+    // A refused custom time starts nothing.
+    startSeconds(rig, QStringLiteral("99999"));
+    QVERIFY(!w.timer1.enabled);
+    QVERIFY(!w.text1.takesEveryKey);
+
+    startSeconds(rig, QStringLiteral("0.3"));
+    QVERIFY(w.timer1.enabled);
+    QVERIFY(w.text1.takesEveryKey);
+    rig.drill.timer1Timer();
+    QVERIFY(w.text1.takesEveryKey);
+
+    // From the tick that ends the period on: the summary is open, keys are no longer judged.
+    bool takesEveryKeyWhileOpen = true;
+    w.dialogs.whileOpen = [&](const test::FakeDialogs::Message &) {
+        takesEveryKeyWhileOpen = w.text1.takesEveryKey;
+    };
+    QCOMPARE(rig.tickToEnd(), 2);
+    QVERIFY(!takesEveryKeyWhileOpen);
+    QVERIFY(!w.text1.takesEveryKey);
+
+    // The next period takes them again.
+    startMinute(rig);
+    QVERIFY(w.text1.takesEveryKey);
 }
 
 void TestDrill::timer2HidesAfterPeriodEnd()

@@ -1,6 +1,7 @@
 // The platform side of keys and boxes: Qt keys turned into virtual-key codes, the key field that
-// reports every key (Tab, Enter and Space included) without moving the focus, the message and
-// input boxes, and the feedback timer's restart.
+// reports every key (Tab, Enter and Space included) without moving the focus while a period runs
+// and lets Tab move the focus otherwise, that takes no input method and opens no menu, the
+// message and input boxes, and the feedback timer's restart.
 
 #include "ModalWatcher.h"
 
@@ -8,10 +9,13 @@
 #include "platform/KeyField.h"
 #include "platform/QtPlatform.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -23,18 +27,25 @@ using platform::KeyField;
 
 namespace {
 
-// A window with the key field and, beside it, a second control that could take the focus.
+// A window with the key field between two other controls that could take the focus: a button
+// before it and an ordinary edit box after it, in the tab order too.
 struct KeyWindow
 {
     QWidget window;
+    QPushButton *previous;
     KeyField *field;
     QLineEdit *other;
 
     KeyWindow()
     {
         auto *layout = new QHBoxLayout(&window);
+        previous = new QPushButton(QStringLiteral("previous"), &window);
+        previous->setObjectName(QStringLiteral("previous"));
         field = new KeyField(&window);
+        field->setObjectName(QStringLiteral("field"));
         other = new QLineEdit(&window);
+        other->setObjectName(QStringLiteral("other"));
+        layout->addWidget(previous);
         layout->addWidget(field);
         layout->addWidget(other);
     }
@@ -49,6 +60,63 @@ struct KeyWindow
         return QApplication::focusWidget() == field;
     }
 };
+
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *target, QEvent::Type type) : m_type(type)
+    {
+        target->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == m_type ? 1 : 0;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
+QList<int> takeReported(QSignalSpy &spy)
+{
+    QList<int> list;
+    for (const QList<QVariant> &signal : spy)
+        list << signal.at(0).toInt();
+    spy.clear();
+    return list;
+}
+
+QString focusName()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+// What the focused object answers when an input method asks whether it takes one, asked the
+// three ways Qt and the input-method plugins ask.
+struct InputMethodAnswers
+{
+    QVariant direct;     // the widget's inputMethodQuery()
+    QVariant queryEvent; // a QInputMethodQueryEvent, as QInputMethod decides acceptance
+    QVariant byName;     // QInputMethod::queryFocusObject(), which calls the method by name
+};
+
+InputMethodAnswers askImEnabled(QWidget *widget)
+{
+    InputMethodAnswers answers;
+    answers.direct = widget->inputMethodQuery(Qt::ImEnabled);
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(widget, &query);
+    answers.queryEvent = query.value(Qt::ImEnabled);
+    if (QGuiApplication::focusObject() == widget)
+        answers.byName = QGuiApplication::inputMethod()->queryFocusObject(Qt::ImEnabled, {});
+    return answers;
+}
 
 const QString kSummary = QStringLiteral("---------- TIME OVER ----------\r\n\r\n正確 :  25\r\n\r\n"
                                         "錯誤 :  3\r\n\r\n速度 : 0.417 字每秒");
@@ -65,7 +133,12 @@ private Q_SLOTS:
     void keyFieldReportsEveryKey_data();
     void keyFieldReportsEveryKey();
     void keyFieldReportsAutoRepeats();
-    void keyFieldHasNoInputMethod();
+    void keyFieldOutsideAPeriod_data();
+    void keyFieldOutsideAPeriod();
+    void keyFieldTakesNoInputMethod_data();
+    void keyFieldTakesNoInputMethod();
+    void keyFieldOpensNoMenu_data();
+    void keyFieldOpensNoMenu();
     void summaryMessageShowsSevenLines();
     void informationMessage();
     void inputBoxReturnsTextOrEmpty_data();
@@ -165,6 +238,7 @@ void TestKeys::keyFieldReportsEveryKey_data()
                             << QList<int>{65};
     QTest::newRow("Ctrl+V") << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier)
                             << QList<int>{86};
+    QTest::newRow("Menu") << int(Qt::Key_Menu) << none << QList<int>{93};
 }
 
 void TestKeys::keyFieldReportsEveryKey()
@@ -174,22 +248,16 @@ void TestKeys::keyFieldReportsEveryKey()
     QFETCH(QList<int>, codes);
 
     KeyWindow w;
+    w.field->setTakesEveryKey(true); // as while a period runs
     QVERIFY(w.showWithFocusOnField());
     QSignalSpy spy(w.field, &KeyField::keyDown);
-    const auto reported = [&spy] {
-        QList<int> list;
-        for (const QList<QVariant> &signal : spy)
-            list << signal.at(0).toInt();
-        spy.clear();
-        return list;
-    };
 
     // Through the window, as the window system delivers it: to the widget with the focus.
     QTest::keyClick(w.window.windowHandle(), Qt::Key(qtKey), modifiers);
-    QCOMPARE(reported(), codes);
+    QCOMPARE(takeReported(spy), codes);
     // Straight at the field.
     QTest::keyClick(w.field, Qt::Key(qtKey), modifiers);
-    QCOMPARE(reported(), codes);
+    QCOMPARE(takeReported(spy), codes);
 
     // Tab and Shift+Tab did not move the focus; nothing was typed anywhere.
     QCOMPARE(QApplication::focusWidget(), w.field);
@@ -215,13 +283,99 @@ void TestKeys::keyFieldReportsAutoRepeats()
         QCOMPARE(signal.at(0).toInt(), 72);
 }
 
-void TestKeys::keyFieldHasNoInputMethod()
+void TestKeys::keyFieldOutsideAPeriod_data()
 {
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<QList<int>>("codes");
+
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
+    // Tab and Shift+Tab walk the tab order as in any window, and are not reported.
+    QTest::newRow("Tab moves on") << int(Qt::Key_Tab) << none << "other" << QList<int>{};
+    QTest::newRow("Shift+Tab moves back")
+        << int(Qt::Key_Backtab) << shift << "previous" << QList<int>{};
+    // Every other key is still reported (F12 brings up the information box at any time).
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                              << "field" << QList<int>{9};
+    QTest::newRow("F12") << int(Qt::Key_F12) << none << "field" << QList<int>{123};
+    QTest::newRow("g") << int(Qt::Key_G) << none << "field" << QList<int>{71};
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << "field" << QList<int>{32};
+    QTest::newRow("Menu") << int(Qt::Key_Menu) << none << "field" << QList<int>{93};
+}
+
+void TestKeys::keyFieldOutsideAPeriod()
+{
+    QFETCH(int, qtKey);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, focusAfter);
+    QFETCH(QList<int>, codes);
+
     KeyWindow w;
-    QVERIFY(!w.field->testAttribute(Qt::WA_InputMethodEnabled));
+    QVERIFY(!w.field->takesEveryKey()); // a field starts outside a period
     QVERIFY(w.showWithFocusOnField());
+    QSignalSpy spy(w.field, &KeyField::keyDown);
+
+    QTest::keyClick(w.window.windowHandle(), Qt::Key(qtKey), modifiers);
+
+    QCOMPARE(focusName(), focusAfter);
+    QCOMPARE(takeReported(spy), codes);
+    QVERIFY(w.field->text().isEmpty());
+    QVERIFY(w.other->text().isEmpty());
+
+    // Once a period runs, the same key is the field's own again.
+    w.field->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), w.field);
+    w.field->setTakesEveryKey(true);
+    QTest::keyClick(w.window.windowHandle(), Qt::Key(qtKey), modifiers);
+    QCOMPARE(QApplication::focusWidget(), w.field);
+    QCOMPARE(takeReported(spy).size(), 1);
+}
+
+void TestKeys::keyFieldTakesNoInputMethod_data()
+{
+    QTest::addColumn<bool>("periodRuns");
+    QTest::addColumn<bool>("focusAwayAndBack");
+
+    QTest::newRow("outside a period") << false << false;
+    QTest::newRow("during a period") << true << false;
+    QTest::newRow("focus away and back") << true << true;
+}
+
+void TestKeys::keyFieldTakesNoInputMethod()
+{
+    QFETCH(bool, periodRuns);
+    QFETCH(bool, focusAwayAndBack);
+
+    KeyWindow w;
+    w.field->setTakesEveryKey(periodRuns);
+    QVERIFY(w.showWithFocusOnField());
+    if (focusAwayAndBack) {
+        w.other->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QGuiApplication::focusObject(), w.other);
+        // An ordinary edit box takes the input method, asked in each way: the questions below
+        // can tell the two apart.
+        const InputMethodAnswers other = askImEnabled(w.other);
+        QCOMPARE(other.direct, QVariant(true));
+        QCOMPARE(other.queryEvent, QVariant(true));
+        QCOMPARE(other.byName, QVariant(true));
+        w.field->setFocus(Qt::OtherFocusReason);
+    }
+    QCOMPARE(QGuiApplication::focusObject(), w.field);
+
+    const InputMethodAnswers field = askImEnabled(w.field);
+    QCOMPARE(field.direct, QVariant(false));
+    QCOMPARE(field.queryEvent, QVariant(false));
+    QCOMPARE(field.byName, QVariant(false));
     QVERIFY(!w.field->testAttribute(Qt::WA_InputMethodEnabled));
-    QVERIFY(w.other->testAttribute(Qt::WA_InputMethodEnabled)); // an ordinary edit box has one
+    // Nothing that would place a candidate window or offer text around the cursor.
+    for (const Qt::InputMethodQuery query :
+         {Qt::ImCursorRectangle, Qt::ImSurroundingText, Qt::ImCursorPosition, Qt::ImHints}) {
+        QVERIFY2(!w.field->inputMethodQuery(query).isValid(), qPrintable(QString::number(query)));
+        QVERIFY2(!QGuiApplication::inputMethod()->queryFocusObject(query, {}).isValid(),
+                 qPrintable(QString::number(query)));
+    }
 
     // Composed text that reaches it anyway is dropped.
     QSignalSpy spy(w.field, &KeyField::keyDown);
@@ -230,6 +384,36 @@ void TestKeys::keyFieldHasNoInputMethod()
     QApplication::sendEvent(w.field, &composed);
     QVERIFY(w.field->text().isEmpty());
     QCOMPARE(spy.size(), 0);
+}
+
+void TestKeys::keyFieldOpensNoMenu_data()
+{
+    QTest::addColumn<int>("reason");
+
+    // The Menu key makes the window system ask the focused widget for its menu.
+    QTest::newRow("Menu key") << int(QContextMenuEvent::Keyboard);
+    QTest::newRow("right mouse button") << int(QContextMenuEvent::Mouse);
+}
+
+void TestKeys::keyFieldOpensNoMenu()
+{
+    QFETCH(int, reason);
+
+    KeyWindow w;
+    w.field->setTakesEveryKey(true);
+    QVERIFY(w.showWithFocusOnField());
+    const EventCounter windowAsked(&w.window, QEvent::ContextMenu);
+    const QPoint centre = w.field->rect().center();
+    QContextMenuEvent ask(QContextMenuEvent::Reason(reason), centre, w.field->mapToGlobal(centre));
+    QApplication::sendEvent(w.field, &ask);
+
+    // QLineEdit's own menu would now be open (it does not wait for a choice).
+    QWidget *menu = QApplication::activePopupWidget();
+    if (menu)
+        menu->close();
+    QVERIFY2(!menu, menu ? menu->metaObject()->className() : "");
+    QCOMPARE(windowAsked.count, 0); // not passed on to the window behind it either
+    QCOMPARE(QApplication::focusWidget(), w.field);
 }
 
 void TestKeys::summaryMessageShowsSevenLines()
@@ -317,9 +501,13 @@ void TestKeys::inputBoxReturnsTextOrEmpty()
     QString label, title, initialText;
     QStringList buttonTexts;
     int boxes = 0;
+    QVariant takesInputMethod;
     test::ModalWatcher watcher([&](QWidget *box) {
         if (auto *input = qobject_cast<QInputDialog *>(box)) {
             ++boxes;
+            // The seconds may be typed with an input method.
+            if (auto *edit = input->findChild<QLineEdit *>())
+                takesInputMethod = edit->inputMethodQuery(Qt::ImEnabled);
             label = input->labelText();
             title = input->windowTitle();
             initialText = input->textValue();
@@ -339,6 +527,7 @@ void TestKeys::inputBoxReturnsTextOrEmpty()
     QCOMPARE(title, QStringLiteral("請輸入時間"));
     QCOMPARE(initialText, QString());
     QCOMPARE(buttonTexts, (QStringList{QStringLiteral("確定"), QStringLiteral("取消")}));
+    QCOMPARE(takesInputMethod, QVariant(true));
     QCOMPARE(answer, result);
 }
 

@@ -93,11 +93,12 @@ void TestPlay::playOneSecond()
     QCOMPARE(form.drill().state().WrongCount, 4);
     QVERIFY(qobject_cast<QLineEdit *>(text1)->text().isEmpty());
 
-    // Both feedback pictures show, the correct one in front; Timer2 hides both.
-    QVERIFY(!image1->isHidden());
+    // The last key with a picture was Shift, a wrong one: only the incorrect picture shows,
+    // though K's correct picture went up moments before. Timer2 hides it.
+    QVERIFY(image1->isHidden());
     QVERIFY(!image2->isHidden());
     QCOMPARE(image1->geometry(), image2->geometry());
-    QCOMPARE(form.childAt(image1->geometry().center()), image1);
+    QCOMPARE(form.childAt(image2->geometry().center()), image2);
     QTRY_VERIFY_WITH_TIMEOUT(image1->isHidden() && image2->isHidden(), kGenerous);
 
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, kGenerous);

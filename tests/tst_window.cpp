@@ -1,8 +1,9 @@
 // The drill's window as the learner first sees it: every control with its kind, caption, place,
 // size, font, colours and alignment; the tab order and the stacking; the window's caption and
-// size; the start-up state after the load handler; the two ways the program ends; that every
-// Chinese character of the window has a glyph in the font Qt actually uses for it; and the whole
-// window drawn smaller, by one factor, on a screen too small for it.
+// size; a period started, played and left again from the keyboard alone; the start-up state
+// after the load handler; the two ways the program ends; that every Chinese character of the
+// window has a glyph in the font Qt actually uses for it; and the whole window drawn smaller, by
+// one factor, on a screen too small for it.
 
 #include "FakePlatform.h"
 
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void everyControlMatchesItsRow();
     void windowHasItsCaptionAndFixedClientSize();
     void tabOrderCyclesThroughTheFourControls();
+    void keyboardOnlyPeriods();
     void focusStartsOnCommand1();
     void stackingPutsControlsInFrontOfLabelsAndPictures();
     void text1LiesBehindFrame2();
@@ -373,12 +375,61 @@ void TestWindow::tabOrderCyclesThroughTheFourControls()
     }
     QCOMPARE(chain, expected);
 
-    // The keyboard follows the same order (Text1 reports Tab as a key, so the walk stops there).
+    // Outside a period the keyboard follows the same order all the way round, Text1 included,
+    // and Shift+Tab walks it backwards.
     QTRY_COMPARE(QApplication::focusWidget(), find<QWidget>(QStringLiteral("Command1")));
-    for (const QString &next : expected.first(3)) {
+    for (const QString &next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_COMPARE(focusName(), next);
     }
+    const QStringList backwards = {QStringLiteral("Command1"), QStringLiteral("Text1"),
+                                   QStringLiteral("Combo1"), QStringLiteral("Command2")};
+    for (const QString &previous : backwards) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(focusName(), previous);
+    }
+}
+
+void TestWindow::keyboardOnlyPeriods()
+{
+    showAndActivate();
+    auto *command1 = find<QPushButton>(QStringLiteral("Command1"));
+    QWidget *text1 = find<QWidget>(QStringLiteral("Text1"));
+    QTimer *timer1 = m_form->timer(QStringLiteral("Timer1"));
+    const wq::drill::DrillState &state = m_form->drill().state();
+    QTRY_COMPARE(QApplication::focusWidget(), command1);
+
+    // Space on 開始 starts a period (nothing chosen: one minute); a tick gives Text1 the focus.
+    QTest::keyClick(command1, Qt::Key_Space);
+    QVERIFY(timer1->isActive());
+    m_form->drill().timer1Timer();
+    QTRY_COMPARE(QApplication::focusWidget(), text1);
+
+    // During it, Tab, Shift+Tab and Menu are keys like any other: each counts one wrong, and
+    // the focus stays.
+    QTest::keyClick(text1, Qt::Key_Tab);
+    QTest::keyClick(text1, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(text1, Qt::Key_Menu);
+    QCOMPARE(state.WrongCount, 3);
+    QCOMPARE(QApplication::focusWidget(), text1);
+    QVERIFY(!QApplication::activePopupWidget());
+
+    // The period runs out (the summary is answered at once by the fake box).
+    while (timer1->isActive())
+        m_form->drill().timer1Timer();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(command1->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), text1);
+
+    // Now Tab leaves Text1 for 開始, and Space there starts the next period.
+    QTest::keyClick(text1, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), command1);
+    QCOMPARE(state.WrongCount, 3);
+    QTest::keyClick(command1, Qt::Key_Space);
+    QVERIFY(timer1->isActive());
+    QVERIFY(!command1->isEnabled());
+    QCOMPARE(state.WrongCount, 0);
+    QCOMPARE(state.TimeLeft, 600);
 }
 
 void TestWindow::focusStartsOnCommand1()

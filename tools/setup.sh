@@ -9,7 +9,8 @@ TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick file
                lintian     # the Debian package's own checks
                fonts-dejavu-core # tst_deck: Hebrew and braille from a fallback face
                libxdamage-dev # bench/ start-up probe
-               openbox)    # a window manager's frame in tests/e2e/small_screen.py
+               openbox     # a window manager's frame in tests/e2e/small_screen.py
+               fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin) # e2e: input methods
 
 missing_packages() {
     local package

@@ -45,7 +45,7 @@ struct Form1::Adapters
                 platform::QtLabel(findLabel(form, "Label6")),
                 platform::QtLabel(findLabel(form, "Label7"))},
           command1(qobject_cast<QPushButton *>(form.control(QStringLiteral("Command1")))),
-          text1(qobject_cast<QLineEdit *>(form.control(QStringLiteral("Text1")))),
+          text1(qobject_cast<KeyField *>(form.control(QStringLiteral("Text1")))),
           combo1(qobject_cast<QComboBox *>(form.control(QStringLiteral("Combo1")))),
           image1(findPicture(form, "Image1")), image2(findPicture(form, "Image2")),
           image3(findPicture(form, "Image3")), timer1(form.timer(QStringLiteral("Timer1"))),

@@ -73,6 +73,7 @@ void Drill::command1Click()
     m_state.ChosenTime = chosen < 1 ? kDefaultTenths : chosen;
 
     m_controls.timer1.setEnabled(true);
+    m_controls.text1.setTakesEveryKey(true);
     m_state.TimeLeft = m_state.ChosenTime;
     m_state.TotalTime = m_state.ChosenTime;
     m_state.CorrectCount = 0;
@@ -92,17 +93,24 @@ void Drill::text1KeyDown(int keyCode)
     m_controls.text1.setText(QString());
     if (keyCode == m_state.ExpectedKey) {
         ++m_state.CorrectCount;
-        m_controls.image1.setVisible(true);
-        m_controls.timer2.setEnabled(true);
+        flash(m_controls.image1, m_controls.image2);
         ChangeText();
     } else if (keyCode == kEscapeKey) {
         m_state.WrongCount += 2;
         ChangeText();
     } else {
         ++m_state.WrongCount;
-        m_controls.image2.setVisible(true);
-        m_controls.timer2.setEnabled(true);
+        flash(m_controls.image2, m_controls.image1);
     }
+}
+
+void Drill::flash(platform::PictureBox &shown, platform::PictureBox &other)
+{
+    // Only the last judged key's picture may show: a correct picture still up from the key
+    // before would say "correct" after a wrong key.
+    other.setVisible(false);
+    shown.setVisible(true);
+    m_controls.timer2.setEnabled(true);
 }
 
 void Drill::timer1Timer()
@@ -126,6 +134,7 @@ void Drill::showCounts()
 void Drill::finishPeriod()
 {
     m_controls.timer1.setEnabled(false);
+    m_controls.text1.setTakesEveryKey(false);
     const QString speedText = plainForm(speed(m_state.CorrectCount, m_state.TotalTime));
     const QString correct = signedForm(m_state.CorrectCount);
     const QString wrong = signedForm(m_state.WrongCount);

@@ -25,13 +25,13 @@ struct DrillControls
     platform::Label &label6; // results: speed
     platform::Label &label7; // results: time used
     platform::Button &command1;
-    platform::EditBox &text1;
+    platform::EditBox &text1; // takes every key exactly while a period runs
     platform::ChoiceList &combo1;
     platform::PictureBox &image1; // correct picture
     platform::PictureBox &image2; // incorrect picture
     platform::PictureBox &image3; // the letter to type
     platform::Timer &timer1;      // countdown; on exactly while a period runs
-    platform::Timer &timer2;      // hides the feedback pictures
+    platform::Timer &timer2;      // hides the feedback picture
     platform::Dialogs &dialogs;
     platform::Clock &clock;
     platform::Random &random;
@@ -69,6 +69,9 @@ public:
 private:
     void showCounts();
     void finishPeriod();
+    // Shows one feedback picture, hides the other and starts the second after which Timer2
+    // hides it.
+    void flash(platform::PictureBox &shown, platform::PictureBox &other);
 
     DrillControls m_controls;
     pictures::PictureFolder m_folder;

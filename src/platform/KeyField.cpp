@@ -6,30 +6,6 @@
 
 namespace wq::platform {
 
-KeyField::KeyField(QWidget *parent) : QLineEdit(parent)
-{
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-}
-
-bool KeyField::event(QEvent *event)
-{
-    // QWidget::event() would turn Tab into a focus move before keyPressEvent() sees it, and a
-    // shortcut could take any key away; the key field wants them all.
-    if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        keyPressEvent(static_cast<QKeyEvent *>(event));
-        return true;
-    }
-    if (event->type() == QEvent::KeyRelease) {
-        keyReleaseEvent(static_cast<QKeyEvent *>(event));
-        return true;
-    }
-    return QLineEdit::event(event);
-}
-
 namespace {
 
 bool isModifierKey(int qtKey)
@@ -48,7 +24,61 @@ bool isModifierKey(int qtKey)
     }
 }
 
+// The keys with which QWidget moves the focus to the next or previous control.
+bool movesFocus(const QKeyEvent &event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+}
+
 } // namespace
+
+KeyField::KeyField(QWidget *parent) : QLineEdit(parent)
+{
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Neither this field nor the window behind it opens a menu, whether asked by the Menu key
+    // or by the mouse.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+QVariant KeyField::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return inputMethodQuery(query, QVariant());
+}
+
+QVariant KeyField::inputMethodQuery(Qt::InputMethodQuery query, QVariant) const
+{
+    // Input methods ask the focused widget whether it takes them; QLineEdit would say yes
+    // whatever WA_InputMethodEnabled says. With a no, the input method never sees the keys.
+    // Nothing else about the field is theirs to know.
+    if (query == Qt::ImEnabled)
+        return false;
+    return {};
+}
+
+bool KeyField::event(QEvent *event)
+{
+    // QWidget::event() would turn Tab into a focus move before keyPressEvent() sees it, and a
+    // shortcut could take any key away; the key field wants them all, but lets Tab and
+    // Shift+Tab move on when it is not taking every key.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!m_takesEveryKey && movesFocus(*key))
+            return QLineEdit::event(event);
+        keyPressEvent(key);
+        return true;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        keyReleaseEvent(static_cast<QKeyEvent *>(event));
+        return true;
+    }
+    return QLineEdit::event(event);
+}
 
 void KeyField::keyPressEvent(QKeyEvent *event)
 {

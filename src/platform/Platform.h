@@ -34,6 +34,9 @@ public:
     virtual void setText(const QString &text) = 0;
     virtual QString text() const = 0;
     virtual void setFocus() = 0;
+    // While on, every key is the box's own, Tab, Shift+Tab and Menu included. While off (the
+    // box starts so), Tab and Shift+Tab move the focus through the window as in any window.
+    virtual void setTakesEveryKey(bool on) = 0;
 };
 
 class ChoiceList

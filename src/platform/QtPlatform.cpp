@@ -1,5 +1,6 @@
 #include "QtPlatform.h"
 
+#include "KeyField.h"
 #include "PictureView.h"
 
 #include <QAbstractButton>
@@ -8,7 +9,6 @@
 #include <QDateTime>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -39,17 +39,22 @@ bool QtButton::isEnabled() const
 
 void QtEditBox::setText(const QString &text)
 {
-    m_edit->setText(text);
+    m_field->setText(text);
 }
 
 QString QtEditBox::text() const
 {
-    return m_edit->text();
+    return m_field->text();
 }
 
 void QtEditBox::setFocus()
 {
-    m_edit->setFocus(Qt::OtherFocusReason);
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void QtEditBox::setTakesEveryKey(bool on)
+{
+    m_field->setTakesEveryKey(on);
 }
 
 int QtChoiceList::selectedIndex() const

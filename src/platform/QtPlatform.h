@@ -10,12 +10,12 @@
 class QAbstractButton;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QTimer;
 class QWidget;
 
 namespace wq::platform {
 
+class KeyField;
 class PictureView;
 
 class QtLabel final : public Label
@@ -43,13 +43,14 @@ private:
 class QtEditBox final : public EditBox
 {
 public:
-    explicit QtEditBox(QLineEdit *edit) : m_edit(edit) {}
+    explicit QtEditBox(KeyField *field) : m_field(field) {}
     void setText(const QString &text) override;
     QString text() const override;
     void setFocus() override;
+    void setTakesEveryKey(bool on) override;
 
 private:
-    QLineEdit *m_edit;
+    KeyField *m_field;
 };
 
 class QtChoiceList final : public ChoiceList

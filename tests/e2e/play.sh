@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# play.sh PROGRAM PICTURE_FOLDER [SCRIPT]: plays one short practice period of the built drill from
-# outside (play.py, or another script of this folder such as small_screen.py) on a private X
-# server, with a private D-Bus session for the accessibility bus. Exits 0 when every count,
-# message and result read from the screen matches the keys pressed.
+# play.sh PROGRAM PICTURE_FOLDER [SCRIPT [ARGS...]]: plays one short practice period of the built
+# drill from outside (play.py, or another script of this folder such as small_screen.py or
+# keys.py, given ARGS after the program and the folder) on a private X server, with a private
+# D-Bus session for the accessibility bus. Exits 0 when every count, message and result read from
+# the screen matches the keys pressed.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: play.sh PROGRAM PICTURE_FOLDER [SCRIPT]" >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: play.sh PROGRAM PICTURE_FOLDER [SCRIPT [ARGS...]]" >&2; exit 2; }
 script=$here/${3:-play.py}
 [ -f "$script" ] || { echo "play.sh: no $script" >&2; exit 2; }
 
@@ -26,4 +27,4 @@ fi
 # Debian's python, which has the GObject bindings; the program runs in a UTF-8 locale.
 export LC_ALL=C.UTF-8 PYTHONIOENCODING=utf-8
 unset AT_SPI_BUS_ADDRESS
-exec "$here/../with-xvfb.sh" dbus-run-session -- /usr/bin/python3 "$script" "$1" "$2"
+exec "$here/../with-xvfb.sh" dbus-run-session -- /usr/bin/python3 "$script" "$1" "$2" "${@:4}"
