@@ -27,7 +27,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # importing play.py must leave nothing in the source tree
@@ -646,24 +645,7 @@ def main():
         return 1
     for name in ("QT_IM_MODULE", "XMODIFIERS", "GTK_IM_MODULE"):
         os.environ.pop(name, None)  # only the scenario's own input method, if any
-    with tempfile.TemporaryDirectory(prefix="wq-e2e-keys-") as workdir:
-        # A home of its own: the input methods write their settings and caches there.
-        home = os.path.join(workdir, "home")
-        runtime = os.path.join(workdir, "runtime")
-        os.mkdir(home)
-        os.mkdir(runtime, 0o700)
-        os.environ.update(HOME=home, XDG_RUNTIME_DIR=runtime,
-                          XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                          XDG_CACHE_HOME=os.path.join(home, ".cache"),
-                          XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-                          XDG_STATE_HOME=os.path.join(home, ".local", "state"))
-        try:
-            run(scenario, program, picture_folder, workdir)
-        except Failure as failure:
-            print(f"FAIL: {failure}", flush=True)
-            return 1
-    print(f"PASS in {time.monotonic() - play.START:.1f}s", flush=True)
-    return 0
+    return play.run_script(lambda workdir: run(scenario, program, picture_folder, workdir))
 
 
 if __name__ == "__main__":

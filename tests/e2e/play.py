@@ -492,22 +492,25 @@ def run_period(drill, screen):
     log("離開 ended the program with status 0")
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    program, picture_folder = map(os.path.abspath, sys.argv[1:])
+def run_script(body):
+    """Runs body(workdir) in a temporary folder and reports PASS or FAIL with the reason; returns
+    the exit status. play.sh gives the run a home and runtime folder of its own."""
     with tempfile.TemporaryDirectory(prefix="wq-e2e-") as workdir:
-        runtime = os.path.join(workdir, "runtime")
-        os.mkdir(runtime, 0o700)
-        os.environ["XDG_RUNTIME_DIR"] = runtime
         try:
-            play(program, picture_folder, workdir)
+            body(workdir)
         except Failure as failure:
             print(f"FAIL: {failure}", flush=True)
             return 1
     print(f"PASS in {time.monotonic() - START:.1f}s", flush=True)
     return 0
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, picture_folder = map(os.path.abspath, sys.argv[1:])
+    return run_script(lambda workdir: play(program, picture_folder, workdir))
 
 
 if __name__ == "__main__":

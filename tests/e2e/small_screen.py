@@ -17,7 +17,6 @@ Usage: small_screen.py PROGRAM PICTURE_FOLDER
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # importing play.py must leave nothing in the source tree
@@ -365,17 +364,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     program, picture_folder = map(os.path.abspath, sys.argv[1:])
-    with tempfile.TemporaryDirectory(prefix="wq-e2e-") as workdir:
-        runtime = os.path.join(workdir, "runtime")
-        os.mkdir(runtime, 0o700)
-        os.environ["XDG_RUNTIME_DIR"] = runtime
-        try:
-            play_small(program, picture_folder, workdir)
-        except Failure as failure:
-            print(f"FAIL: {failure}", flush=True)
-            return 1
-    print(f"PASS in {time.monotonic() - play.START:.1f}s", flush=True)
-    return 0
+    return play.run_script(lambda workdir: play_small(program, picture_folder, workdir))
 
 
 if __name__ == "__main__":
