@@ -131,7 +131,7 @@ private:
 
 void TestWindow::initTestCase()
 {
-    wq::app::installFontSubstitutes();
+    wq::app::installFontSubstitutes(QStringLiteral(WQ_BUILD_DIR));
 }
 
 void TestWindow::init()

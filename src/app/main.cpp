@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
     icon.addFile(QStringLiteral(":/icon-48.png"));
     icon.addFile(QStringLiteral(":/icon-256.png"));
     QApplication::setWindowIcon(icon);
-    wq::app::installFontSubstitutes();
+    wq::app::installFontSubstitutes(QCoreApplication::applicationDirPath());
     wq::app::installAccessibleRoles();
 
     wq::app::Form1 window;
