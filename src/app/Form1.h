@@ -9,11 +9,12 @@
 // Form1 builds the widgets, hands the drill its controls and wires each widget's signal to the
 // drill handler named after it. It holds no drill logic of its own.
 
+#include "Background.h"
+
 #include "drill/Drill.h"
 #include "platform/Platform.h"
 
 #include <QHash>
-#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -61,13 +62,14 @@ protected:
 
 private:
     void createControls();
+    void keepRedrawnBackground();
     void createDrill();
     void createConnections();
     void reportUnusablePictures(const QStringList &problems);
 
     Services m_services;
     qreal m_scale = 1;
-    QPixmap m_background;
+    Background m_background;
     QHash<QString, QWidget *> m_controls;
     QHash<QString, QTimer *> m_timers;
     struct Adapters;
