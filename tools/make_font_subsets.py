@@ -12,7 +12,9 @@ everything else. The copyright, licence and vendor records of the source face ar
 """
 
 import argparse
+import os
 import sys
+import time
 
 from fontTools import subset
 from fontTools.ttLib import TTCollection, TTFont
@@ -58,8 +60,13 @@ def rename(face, new_family, source_family):
             names.removeNames(nameID=record.nameID)
     for name_id, value in values.items():
         names.setName(value, name_id, 3, 1, 0x409)
+    # The notice of change the Arphic Public License asks for: how and when.
+    version = names.getDebugName(5) or ""
+    built = time.strftime("%Y-%m-%d", time.gmtime(int(os.environ.get("SOURCE_DATE_EPOCH", time.time()))))
     names.setName(
-        f"The characters of the wq-drill window taken from {source_family}; otherwise unchanged.",
+        f"Modified on {built} by the wq-drill build (tools/make_font_subsets.py): a subset of "
+        f"{source_family} {version.strip()} holding only the characters the wq-drill program "
+        f"draws, with the family renamed {new_family}. Outlines, bitmaps and metrics unchanged.",
         10, 3, 1, 0x409)
 
 
