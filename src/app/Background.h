@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QString>
 
+#include <future>
 #include <vector>
 
 class QPainter;
@@ -24,8 +25,13 @@ class Background
 public:
     Background() = default;
     // The part of the picture at `resource` inside (0, 0, designed): the window's size as
-    // designed. A window drawn smaller (on a small screen) shows it scaled to `window`.
+    // designed. A window drawn smaller (on a small screen) shows it scaled to `window`. It is
+    // decoded on a thread of its own while the window is built and shown, ready for the first
+    // paint.
     Background(QString resource, const QSize &designed, const QSize &window);
+    Background(Background &&) = default;
+    Background &operator=(Background &&) = default;
+    ~Background();
 
     // True when the picture covers the whole size asked for.
     bool coversWindow() const { return m_coversWindow; }
@@ -37,7 +43,7 @@ public:
     void paint(QPainter &painter, const QRegion &region);
 
     // Bytes of decoded pixels held now.
-    qsizetype heldBytes() const;
+    qsizetype heldBytes();
 
 private:
     struct Part
@@ -45,15 +51,13 @@ private:
         QRect rect;
         QImage pixels;
     };
-    // The background's pixels inside `part`, in window coordinates, decoded anew.
-    QImage decode(const QRect &part) const;
-    void keepRedrawnParts();
+    void keepRedrawnParts(const QImage &whole);
 
     QString m_resource;
     QSize m_designed;
     QRect m_rect; // the window
     bool m_coversWindow = false;
-    QImage m_whole; // until the window's first paint
+    std::future<QImage> m_decoding; // the whole picture, until the window's first paint
     QRegion m_redrawn;
     std::vector<Part> m_parts;
 };

@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace wq::app {
 
@@ -333,6 +334,8 @@ void Form1::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     m_background.paint(painter, event->region());
+    if (!std::exchange(m_painted, true))
+        QMetaObject::invokeMethod(this, &Form1::firstPaintDone, Qt::QueuedConnection);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -56,6 +56,11 @@ public:
     // the screen holds it, less on a small screen (WindowScale.h).
     qreal scale() const { return m_scale; }
 
+Q_SIGNALS:
+    // Once, just after the window's first paint has been handed to the screen: start-up work that
+    // need not hold up the first picture of the window waits for this.
+    void firstPaintDone();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -70,6 +75,7 @@ private:
     Services m_services;
     qreal m_scale = 1;
     Background m_background;
+    bool m_painted = false;
     QHash<QString, QWidget *> m_controls;
     QHash<QString, QTimer *> m_timers;
     struct Adapters;
