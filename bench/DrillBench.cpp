@@ -427,7 +427,7 @@ int main(int argc, char *argv[])
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("wq-bench"));
-    wq::app::installFontSubstitutes();
+    wq::app::installFontSubstitutes(kProgramFolder);
 
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     const int number = argc > 2 ? std::atoi(argv[2]) : 0;

@@ -171,7 +171,7 @@ END {
     judged("startup_cpu_ratio", "  CPU time to first paint, ratio", "x", "-", "", 2)
     judged("drill_rss_mb", "Resident memory once shown (VmRSS): wq-drill", "MB", "-", "", 1)
     judged("bare_rss_mb", "Resident memory once shown (VmRSS): bare window", "MB", "-", "", 1)
-    judged("rss_ratio", "  ratio wq-drill / bare window", "x", "<= 1.3 x", 1.3, 2)
+    judged("rss_ratio", "  ratio wq-drill / bare window", "x", "<= 1.15 x", 1.15, 2)
     judged("drill_font_mb", "  of which font files mapped (wq-drill)", "MB", "-", "", 1)
     judged("anon_ratio", "  own memory only (RssAnon), ratio", "x", "-", "", 2)
     printf "%s\n", "------------------------------------------------------------------------------------------------------------------------"

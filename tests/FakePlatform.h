@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 
 namespace wq::test {
 
@@ -59,6 +60,7 @@ struct FakePictureBox final : platform::PictureBox
         placeholder.clear();
         ++pictureCount;
     }
+    QImage takePicture() override { return std::exchange(picture, QImage()); }
     void showPlaceholder(const QString &text) override
     {
         picture = QImage();

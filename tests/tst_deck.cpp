@@ -155,7 +155,9 @@ private Q_SLOTS:
 
 void TestDeck::theDrillsKaiFace()
 {
-    wq::app::installFontSubstitutes();
+    // Without the build's subsets of the drill's faces: the deck draws any character a learner
+    // types, so it takes the full face that the drill's Kai subset is cut from.
+    wq::app::installFontSubstitutes(QString());
     const QFont drills =
         wq::app::controlFont({QStringLiteral("標楷體"), QFont::Normal, 20}, QFont());
     QCOMPARE(QFontInfo(shapeFont(40)).family(), QFontInfo(drills).family());

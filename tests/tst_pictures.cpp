@@ -132,7 +132,7 @@ private Q_SLOTS:
 
 void TestPictures::initTestCase()
 {
-    wq::app::installFontSubstitutes();
+    wq::app::installFontSubstitutes(QStringLiteral(WQ_BUILD_DIR));
 }
 
 void TestPictures::picturePathJoinsAsText_data()

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cmath>
@@ -105,6 +107,8 @@ private Q_SLOTS:
     void closingTheWindowEndsTheProgram();
     void everyCharacterHasAGlyphInItsFont();
     void namedFontsResolveToTheirStyle();
+    void charactersBeyondTheFontSubsetsStillGetAGlyph_data();
+    void charactersBeyondTheFontSubsetsStillGetAGlyph();
 
     void windowScalesToFitTheScreen_data();
     void windowScalesToFitTheScreen();
@@ -131,7 +135,7 @@ private:
 
 void TestWindow::initTestCase()
 {
-    wq::app::installFontSubstitutes();
+    wq::app::installFontSubstitutes(QStringLiteral(WQ_BUILD_DIR));
 }
 
 void TestWindow::init()
@@ -629,11 +633,15 @@ void TestWindow::namedFontsResolveToTheirStyle()
     QCOMPARE(find<QWidget>(QStringLiteral("Label9(0)"))->font().families().value(0), kKai);
     QCOMPARE(find<QWidget>(QStringLiteral("Label8(0)"))->font().families().value(0), kHeavyMing);
 
-    const QStringList mingFaces = {QStringLiteral("AR PL UMing TW"), kMing,
+    // The build's subsets of the Debian faces come first where they were made.
+    const QStringList mingFaces = {QStringLiteral("AR PL UMing TW Drill Subset"),
+                                   QStringLiteral("AR PL UMing TW"), kMing,
                                    QStringLiteral("PMingLiU")};
-    const QStringList kaiFaces = {QStringLiteral("AR PL UKai TW"), kKai,
+    const QStringList kaiFaces = {QStringLiteral("AR PL UKai TW Drill Subset"),
+                                  QStringLiteral("AR PL UKai TW"), kKai,
                                   QStringLiteral("DFKai-SB")};
-    const QStringList heavyFaces = {QStringLiteral("Noto Serif CJK TC"), kHeavyMing};
+    const QStringList heavyFaces = {QStringLiteral("WQ Drill Heavy Ming"),
+                                    QStringLiteral("Noto Serif CJK TC"), kHeavyMing};
     QVERIFY2(mingFaces.contains(ming.family()), qPrintable(ming.family()));
     QVERIFY2(kaiFaces.contains(kai.family()), qPrintable(kai.family()));
     QVERIFY2(heavyFaces.contains(heavy.family()), qPrintable(heavy.family()));
@@ -879,6 +887,40 @@ void TestWindow::backgroundIsDrawnAtTheWindowsScale()
     }
     const double mean = double(difference) / (3.0 * drawn.width() * drawn.height());
     QVERIFY2(mean < 1.5, qPrintable(QString::number(mean)));
+}
+
+// The subsets hold only what the window itself draws. A file name in a message or a placeholder
+// may hold anything: such characters are drawn from the full faces or fontconfig's fallbacks,
+// never as an empty box.
+void TestWindow::charactersBeyondTheFontSubsetsStillGetAGlyph_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    const QString rare = QStringLiteral("龘鬱鸞 /home/學生/圖片/é.bmp");
+    QTest::newRow("Ming (the window's font: placeholders, boxes)") << "Image3" << rare;
+    QTest::newRow("bold Ming") << "Command1" << rare;
+    QTest::newRow("Kai") << "Label9(0)" << rare;
+    QTest::newRow("heavy Ming") << "Label8(0)" << rare;
+}
+
+void TestWindow::charactersBeyondTheFontSubsetsStillGetAGlyph()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QTextLayout layout(text, find<QWidget>(control)->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    qsizetype drawn = 0;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        for (const quint32 glyph : run.glyphIndexes()) {
+            QVERIFY2(glyph != 0,
+                     qPrintable(QStringLiteral("an empty box in %1").arg(font.familyName())));
+            ++drawn;
+        }
+    }
+    QCOMPARE(drawn, text.toUcs4().size());
 }
 
 QTEST_MAIN(TestWindow)

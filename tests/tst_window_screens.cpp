@@ -37,7 +37,7 @@ private:
 
 void TestWindowScreens::initTestCase()
 {
-    wq::app::installFontSubstitutes();
+    wq::app::installFontSubstitutes(QStringLiteral(WQ_BUILD_DIR));
     const QList<QScreen *> screens = QGuiApplication::screens();
     QCOMPARE(screens.size(), 2);
     QCOMPARE(screens[1]->availableGeometry(), QRect(1280, 0, 1024, 600));

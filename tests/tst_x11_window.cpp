@@ -78,7 +78,7 @@ private:
 void TestX11Window::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    wq::app::installFontSubstitutes();
+    wq::app::installFontSubstitutes(QStringLiteral(WQ_BUILD_DIR));
     m_form = std::make_unique<Form1>(Form1::Services{
         QStringLiteral(WQ_BUILD_DIR), &m_dialogs, &m_clock, &m_random, [this] { ++m_endCalls; }});
     m_form->load();

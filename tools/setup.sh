@@ -2,7 +2,8 @@
 # are missing, then configures once and builds incrementally.
 
 RUNTIME_PACKAGES=(cmake g++ ninja-build qt6-base-dev libgl-dev
-                  fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk)
+                  fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk
+                  python3-fonttools) # python3-fonttools: the font subsets made at build time
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick file
                dbus at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
                desktop-file-utils dpkg-dev clang libclang-rt-14-dev

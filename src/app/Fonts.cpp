@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include <QFile>
 #include <QFontDatabase>
 
 namespace wq::app {
@@ -8,22 +9,34 @@ const std::vector<FontSubstitute> &fontSubstitutes()
 {
     static const std::vector<FontSubstitute> substitutes = {
         {QStringLiteral("新細明體"),
+         QStringLiteral("AR PL UMing TW Drill Subset"),
+         QStringLiteral("ming.ttf"),
          {QStringLiteral("AR PL UMing TW"), QStringLiteral("Noto Serif CJK TC")},
          QFont::Normal},
         {QStringLiteral("標楷體"),
+         QStringLiteral("AR PL UKai TW Drill Subset"),
+         QStringLiteral("kai.ttf"),
          {QStringLiteral("AR PL UKai TW"), QStringLiteral("TW-Kai")},
          QFont::Normal},
         {QStringLiteral("王漢宗特明體繁"),
+         QStringLiteral("WQ Drill Heavy Ming"),
+         QStringLiteral("heavy-ming.otf"),
          {QStringLiteral("Noto Serif CJK TC"), QStringLiteral("AR PL UMing TW")},
          QFont::Black},
     };
     return substitutes;
 }
 
-void installFontSubstitutes()
+void installFontSubstitutes(const QString &programFolder)
 {
-    for (const FontSubstitute &substitute : fontSubstitutes())
+    const QString folder = programFolder + QLatin1String("/fonts/");
+    for (const FontSubstitute &substitute : fontSubstitutes()) {
+        // Without its subset (a build without the font tools) the full faces serve alone.
+        if (QFile::exists(folder + substitute.subsetFile) &&
+            QFontDatabase::addApplicationFont(folder + substitute.subsetFile) >= 0)
+            QFont::insertSubstitution(substitute.family, substitute.subsetFamily);
         QFont::insertSubstitutions(substitute.family, substitute.substitutes);
+    }
 }
 
 QFont controlFont(const FontSpec &request, const QFont &windowFont)

@@ -18,8 +18,8 @@
 #include <QCursor>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace wq::app {
 
@@ -82,19 +83,6 @@ QScreen *openingScreen()
     if (QScreen *underPointer = QGuiApplication::screenAt(QCursor::pos()))
         return underPointer;
     return QGuiApplication::primaryScreen();
-}
-
-// The window keeps its size, so only the part of the background inside the designed client area
-// is ever seen: just that part is decoded and kept, drawn smaller with the window on a small
-// screen.
-QPixmap windowBackground(const QSize &client)
-{
-    QImageReader reader(QStringLiteral(":/background.jpg"));
-    reader.setClipRect(QRect(QPoint(0, 0), clientPixels(1)));
-    QImage image = reader.read();
-    if (!image.isNull() && image.size() != client)
-        image = image.scaled(client, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return QPixmap::fromImage(image);
 }
 
 void setColours(QWidget *widget, const ControlSpec &row)
@@ -161,9 +149,9 @@ Form1::Form1(Services services, const QSize &availableArea) : m_services(std::mo
     m_scale = windowScale(available);
     setFixedSize(clientPixels(m_scale));
     setFont(controlFont(scaledFont(windowDefaultFont(), m_scale, logicalDpiY()), font()));
-    m_background = windowBackground(size());
+    m_background = Background(QStringLiteral(":/background.jpg"), clientPixels(1), size());
     // The background covers the whole window: nothing needs filling under it first.
-    setAttribute(Qt::WA_OpaquePaintEvent, m_background.size() == size());
+    setAttribute(Qt::WA_OpaquePaintEvent, m_background.coversWindow());
 
     if (m_services.programFolder.isEmpty())
         m_services.programFolder = QCoreApplication::applicationDirPath();
@@ -174,6 +162,7 @@ Form1::Form1(Services services, const QSize &availableArea) : m_services(std::mo
         };
     }
     createControls();
+    keepRedrawnBackground();
     createDrill();
     createConnections();
 }
@@ -246,6 +235,21 @@ void Form1::createControls()
         setTabOrder(m_controls.value(focusable[i - 1]->name), m_controls.value(focusable[i]->name));
     if (!focusable.empty())
         m_controls.value(focusable.front()->name)->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::keepRedrawnBackground()
+{
+    // The background is drawn again only where a control with see-through parts changes. Controls
+    // with a colour of their own cover it for good, and the letter picture box is covered by its
+    // picture from the first letter on: the empty box is seen in the first paint only.
+    QRegion redrawn;
+    for (const ControlSpec &row : controlTable()) {
+        const QWidget *widget = m_controls.value(row.name);
+        if (widget && widget->parentWidget() == this && !row.background &&
+            row.name != QLatin1String("Image3"))
+            redrawn += widget->geometry();
+    }
+    m_background.setRedrawnParts(redrawn);
 }
 
 void Form1::createDrill()
@@ -326,10 +330,12 @@ void Form1::reportUnusablePictures(const QStringList &problems)
                                 QStringLiteral("圖片檔有問題"));
 }
 
-void Form1::paintEvent(QPaintEvent *)
+void Form1::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_background);
+    m_background.paint(painter, event->region());
+    if (!std::exchange(m_painted, true))
+        QMetaObject::invokeMethod(this, &Form1::firstPaintDone, Qt::QueuedConnection);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

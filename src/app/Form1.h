@@ -9,11 +9,12 @@
 // Form1 builds the widgets, hands the drill its controls and wires each widget's signal to the
 // drill handler named after it. It holds no drill logic of its own.
 
+#include "Background.h"
+
 #include "drill/Drill.h"
 #include "platform/Platform.h"
 
 #include <QHash>
-#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -55,19 +56,26 @@ public:
     // the screen holds it, less on a small screen (WindowScale.h).
     qreal scale() const { return m_scale; }
 
+Q_SIGNALS:
+    // Once, just after the window's first paint has been handed to the screen: start-up work that
+    // need not hold up the first picture of the window waits for this.
+    void firstPaintDone();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();
+    void keepRedrawnBackground();
     void createDrill();
     void createConnections();
     void reportUnusablePictures(const QStringList &problems);
 
     Services m_services;
     qreal m_scale = 1;
-    QPixmap m_background;
+    Background m_background;
+    bool m_painted = false;
     QHash<QString, QWidget *> m_controls;
     QHash<QString, QTimer *> m_timers;
     struct Adapters;

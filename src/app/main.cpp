@@ -67,14 +67,17 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(nullptr);
     QApplication::setApplicationName(QStringLiteral("wq-drill"));
     QApplication::setDesktopFileName(QStringLiteral("wq-drill"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icon-48.png"));
-    icon.addFile(QStringLiteral(":/icon-256.png"));
-    QApplication::setWindowIcon(icon);
-    wq::app::installFontSubstitutes();
+    wq::app::installFontSubstitutes(QCoreApplication::applicationDirPath());
     wq::app::installAccessibleRoles();
 
     wq::app::Form1 window;
+    // Adding an icon file decodes it: the window's icon waits until the window has been drawn.
+    QObject::connect(&window, &wq::app::Form1::firstPaintDone, &window, [] {
+        QIcon icon;
+        icon.addFile(QStringLiteral(":/icon-48.png"));
+        icon.addFile(QStringLiteral(":/icon-256.png"));
+        QApplication::setWindowIcon(icon);
+    });
     window.load();
     window.show();
     return QApplication::exec();

@@ -48,7 +48,9 @@ void Drill::ChangeText()
     m_shownLetter = letter.name;
 
     const QString path = m_folder.letterPath(letter.name);
-    const pictures::LoadedPicture picture = pictures::loadPicture(path);
+    // Decoded into the memory of the picture shown so far, which it replaces.
+    const pictures::LoadedPicture picture =
+        pictures::loadPicture(path, m_controls.image3.takePicture());
     if (picture.ok())
         m_controls.image3.setPicture(picture.image);
     else

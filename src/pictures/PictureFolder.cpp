@@ -130,15 +130,14 @@ QString openProblem(const QString &path, QImageReader &reader)
 
 } // namespace
 
-LoadedPicture loadPicture(const QString &path)
+LoadedPicture loadPicture(const QString &path, QImage reuse)
 {
     QImageReader reader;
     if (QString problem = openProblem(path, reader); !problem.isEmpty())
         return {QImage(), problem};
-    QImage image = reader.read();
-    if (image.isNull())
+    if (!reader.read(&reuse) || reuse.isNull())
         return {QImage(), kUnreadable};
-    return {image, QString()};
+    return {std::move(reuse), QString()};
 }
 
 QString checkPicture(const QString &path)

@@ -47,7 +47,9 @@ struct LoadedPicture
 inline constexpr qint64 kMaxPixels = 25'000'000;
 
 // Reads and decodes the file now. Any format Qt reads is accepted, whatever the file's name says.
-LoadedPicture loadPicture(const QString &path);
+// A picture given in `reuse` lends its memory: a picture of the same size and format is decoded
+// into it rather than into newly allocated memory (the letter pictures all share one size).
+LoadedPicture loadPicture(const QString &path, QImage reuse = QImage());
 
 // What is wrong with the file, judged from the file system and the picture's header alone
 // (cheap enough for the whole deck at start-up), or empty text when it looks readable.

@@ -15,6 +15,9 @@ public:
     explicit PictureView(QWidget *parent = nullptr);
 
     void setPicture(const QImage &picture);
+    // Gives up the picture, so that the next one can be decoded into its memory. The box keeps
+    // what it drew until it is given a picture or a placeholder.
+    QImage takePicture();
     void showPlaceholder(const QString &text);
     void clear();
 
@@ -27,9 +30,12 @@ protected:
 
 private:
     void rescale();
+    void setOpaque();
 
     QImage m_picture;
-    QPixmap m_scaled; // m_picture stretched to the box at the screen's pixel density
+    // m_picture stretched to the box at the screen's pixel density; none when the picture already
+    // has the box's size, and m_picture is drawn as it is.
+    QPixmap m_scaled;
     QString m_placeholder;
 };
 

@@ -55,6 +55,9 @@ public:
     virtual bool isVisible() const = 0;
     // Replaces the previous picture; the box stretches it to its own size.
     virtual void setPicture(const QImage &picture) = 0;
+    // Gives up the picture shown, so that the next one can be decoded into its memory; the box
+    // shows what it showed until it is given a picture or a placeholder. May be empty.
+    virtual QImage takePicture() = 0;
     // Shown in place of a picture that could not be read: a plain frame with this text.
     virtual void showPlaceholder(const QString &text) = 0;
 };

@@ -77,6 +77,11 @@ void QtPictureBox::setPicture(const QImage &picture)
     m_view->setPicture(picture);
 }
 
+QImage QtPictureBox::takePicture()
+{
+    return m_view->takePicture();
+}
+
 void QtPictureBox::showPlaceholder(const QString &text)
 {
     m_view->showPlaceholder(text);

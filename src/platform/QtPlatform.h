@@ -70,6 +70,7 @@ public:
     void setVisible(bool visible) override;
     bool isVisible() const override;
     void setPicture(const QImage &picture) override;
+    QImage takePicture() override;
     void showPlaceholder(const QString &text) override;
 
 private:

@@ -1,0 +1,65 @@
+#pragma once
+// The window's background: a picture of the program's own pattern (tools/make_background.cpp),
+// kept as a JPEG among the program's resources.
+//
+// The first paint shows all of it. After that, the window draws background again only under the
+// controls that have see-through parts, when they change (a counter's caption, a feedback picture
+// hidden). So the decoded picture is kept whole only until the window has been painted once; then
+// just the parts under those controls stay decoded: a few hundred kilobytes instead of 3 MB. Any
+// other part asked for later (the window uncovered with its contents lost, a grab of the whole
+// window) is decoded again from the JPEG, to the same pixels.
+
+#include <QImage>
+#include <QRegion>
+#include <QString>
+
+#include <future>
+#include <vector>
+
+class QPainter;
+
+namespace wq::app {
+
+class Background
+{
+public:
+    Background() = default;
+    // The part of the picture at `resource` inside (0, 0, designed): the window's size as
+    // designed. A window drawn smaller (on a small screen) shows it scaled to `window`. It is
+    // decoded on a thread of its own while the window is built and shown, ready for the first
+    // paint.
+    Background(QString resource, const QSize &designed, const QSize &window);
+    Background(Background &&) = default;
+    Background &operator=(Background &&) = default;
+    ~Background();
+
+    // True when the picture covers the whole size asked for.
+    bool coversWindow() const { return m_coversWindow; }
+
+    // The parts to keep decoded after the first paint.
+    void setRedrawnParts(const QRegion &parts) { m_redrawn = parts; }
+
+    // Draws the background inside `region`, in window coordinates.
+    void paint(QPainter &painter, const QRegion &region);
+
+    // Bytes of decoded pixels held now.
+    qsizetype heldBytes();
+
+private:
+    struct Part
+    {
+        QRect rect;
+        QImage pixels;
+    };
+    void keepRedrawnParts(const QImage &whole);
+
+    QString m_resource;
+    QSize m_designed;
+    QRect m_rect; // the window
+    bool m_coversWindow = false;
+    std::future<QImage> m_decoding; // the whole picture, until the window's first paint
+    QRegion m_redrawn;
+    std::vector<Part> m_parts;
+};
+
+} // namespace wq::app

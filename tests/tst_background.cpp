@@ -1,0 +1,92 @@
+// The window's background after the first paint: only the parts under see-through controls stay
+// decoded, and every part, kept or decoded again, shows the same pixels as the whole picture.
+
+#include "app/Background.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QTest>
+
+using wq::app::Background;
+
+namespace {
+
+const QString kResource = QStringLiteral(":/background.jpg");
+const QSize kWindow(1018, 732);
+const QColor kUnpainted(255, 0, 255);
+
+QImage wholePicture()
+{
+    QImageReader reader(kResource);
+    reader.setClipRect(QRect(QPoint(0, 0), kWindow));
+    return reader.read();
+}
+
+// What the background paints inside `region` on a canvas of a colour it never has.
+QImage painted(Background &background, const QRegion &region)
+{
+    QImage canvas(kWindow, QImage::Format_RGB32);
+    canvas.fill(kUnpainted);
+    QPainter painter(&canvas);
+    painter.setClipRegion(region);
+    background.paint(painter, region);
+    return canvas;
+}
+
+} // namespace
+
+class TestBackground : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void keepsOnlyTheRedrawnPartsAfterTheFirstPaint();
+    void laterPaintsShowTheSamePixels_data();
+    void laterPaintsShowTheSamePixels();
+};
+
+void TestBackground::keepsOnlyTheRedrawnPartsAfterTheFirstPaint()
+{
+    Background background(kResource, kWindow, kWindow);
+    QVERIFY(background.coversWindow());
+    const QRegion redrawn = QRegion(10, 20, 100, 40) + QRegion(500, 600, 30, 30);
+    background.setRedrawnParts(redrawn);
+    QCOMPARE(background.heldBytes(), qsizetype(kWindow.width()) * kWindow.height() * 4);
+
+    QCOMPARE(painted(background, QRect(QPoint(0, 0), kWindow)), wholePicture());
+    QCOMPARE(background.heldBytes(), qsizetype(100 * 40 + 30 * 30) * 4);
+}
+
+void TestBackground::laterPaintsShowTheSamePixels_data()
+{
+    QTest::addColumn<QRegion>("region");
+    QTest::newRow("inside a kept part") << QRegion(20, 30, 50, 20);
+    QTest::newRow("a whole kept part") << QRegion(10, 20, 100, 40);
+    QTest::newRow("outside every kept part, decoded again") << QRegion(301, 203, 57, 41);
+    QTest::newRow("at the far corner") << QRegion(kWindow.width() - 9, kWindow.height() - 7, 9, 7);
+    QTest::newRow("across a kept part's edge") << QRegion(90, 50, 60, 30);
+    QTest::newRow("two pieces, one kept and one not")
+        << (QRegion(500, 600, 30, 30) + QRegion(700, 100, 20, 300));
+    QTest::newRow("the whole window") << QRegion(QRect(QPoint(0, 0), kWindow));
+}
+
+void TestBackground::laterPaintsShowTheSamePixels()
+{
+    QFETCH(QRegion, region);
+    Background background(kResource, kWindow, kWindow);
+    background.setRedrawnParts(QRegion(10, 20, 100, 40) + QRegion(500, 600, 30, 30));
+    painted(background, QRect(QPoint(0, 0), kWindow)); // the first paint
+
+    const QImage whole = wholePicture();
+    const QImage canvas = painted(background, region);
+    for (int y = 0; y < kWindow.height(); ++y) {
+        for (int x = 0; x < kWindow.width(); ++x) {
+            const QRgb expected =
+                region.contains(QPoint(x, y)) ? whole.pixel(x, y) : kUnpainted.rgb();
+            if (canvas.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
+        }
+    }
+}
+
+QTEST_MAIN(TestBackground)
+#include "tst_background.moc"
