@@ -89,13 +89,8 @@ def play_own_deck(drill, screen):
     log(f"window is up (X window {xid})")
     eye = play.Eye(drill.picture_folder, xid)
 
-    status = sorted(screen.find_all(window, "label", name="---"),
-                    key=lambda o: screen.extents(o, True)[1])
-    if len(status) != 3:
-        raise Failure(f"expected three status labels showing ---, found {len(status)}")
-    label1, label2, _ = status
-    start = screen.find_all(window, "push button", name="開始")[0]
-    leave = screen.find_all(window, "push button", name="離開")[0]
+    controls = play.Controls(screen, window)
+    label1, label2, start = controls.label1, controls.label2, controls.start
 
     # With no length chosen, a period lasts one minute.
     screen.click(start)
@@ -114,13 +109,7 @@ def play_own_deck(drill, screen):
         log(f"the drill shows the made picture of {letter}; pressed {letter}: {want[0]}")
     log(f"letters recognised on screen: {' '.join(seen)}")
 
-    screen.click(leave)
-    try:
-        status = drill.process.wait(timeout=15)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end after 離開 was clicked")
-    if status != 0:
-        raise Failure(f"the program ended with status {status} after 離開")
+    play.leave_program(screen, drill, controls.leave)
 
 
 def main():

@@ -56,15 +56,10 @@ class Window:
         self.xid = wait_for("the drill's X window", lambda: play.visible_windows("^WQ "),
                             timeout=30)[0]
         log(f"window is up (X window {self.xid})")
-        status = sorted(screen.find_all(self.frame, "label", name="---"),
-                        key=lambda o: screen.extents(o, True)[1])
-        if len(status) != 3:
-            raise Failure(f"expected three status labels showing ---, found {len(status)}")
-        self.label1, self.label2, self.label3 = status
-        self.results = screen.find_all(self.frame, "panel", name="成績")[0]
-        self.start = screen.find_all(self.frame, "push button", name="開始")[0]
-        self.leave = screen.find_all(self.frame, "push button", name="離開")[0]
-        self.combo = screen.find_all(self.frame, "combo box", name="練習時間")[0]
+        controls = play.Controls(screen, self.frame)
+        self.label1, self.label2, self.label3 = controls.label1, controls.label2, controls.label3
+        self.results, self.start = controls.results, controls.start
+        self.leave, self.combo = controls.leave, controls.combo
         self.keys = screen.find_all(self.frame, "text", name="按鍵輸入")[0]
         self.eye = play.Eye(drill.picture_folder, self.xid)
         self.correct = 0
@@ -196,14 +191,7 @@ class Window:
         return found
 
     def end_program(self):
-        self.screen.click(self.leave)
-        try:
-            status = self.drill.process.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end after 離開 was clicked")
-        if status != 0:
-            raise Failure(f"the program ended with status {status} after 離開")
-        log("離開 ended the program")
+        play.leave_program(self.screen, self.drill, self.leave)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -324,17 +324,9 @@ def run_period(drill, screen):
     check_names(screen, window)
     eye = Eye(drill.picture_folder, xid)
 
-    # Label1 to Label3 show "---" until a period starts; top to bottom they are correct, wrong,
-    # time left.
-    status = sorted(screen.find_all(window, "label", name="---"),
-                    key=lambda o: screen.extents(o, True)[1])
-    if len(status) != 3:
-        raise Failure(f"expected three status labels showing ---, found {len(status)}")
-    label1, label2, label3 = status
-    frame = screen.find_all(window, "panel", name="成績")[0]
-    start = screen.find_all(window, "push button", name="開始")[0]
-    leave = screen.find_all(window, "push button", name="離開")[0]
-    combo = screen.find_all(window, "combo box", name="練習時間")[0]
+    controls = Controls(screen, window)
+    label1, label2, label3 = controls.label1, controls.label2, controls.label3
+    frame, start, leave, combo = controls.results, controls.start, controls.leave, controls.combo
 
     # Choose 自訂… from the list with the mouse.
     screen.click(combo)
@@ -481,7 +473,28 @@ def run_period(drill, screen):
     log(f"results: {list(results.values())}")
     wait_for("開始 to be enabled again", lambda: screen.enabled(start), timeout=10)
 
-    # 離開 ends the program with status 0.
+    leave_program(screen, drill, leave)
+
+
+class Controls:
+    """The controls a learner uses, found in the window's accessibility tree by what a screen reader
+    says of them. label1 to label3 are the counters (correct, wrong, time left), which show "---"
+    until a period starts and are told apart by their order from top to bottom."""
+
+    def __init__(self, screen, window):
+        status = sorted(screen.find_all(window, "label", name="---"),
+                        key=lambda o: screen.extents(o, True)[1])
+        if len(status) != 3:
+            raise Failure(f"expected three status labels showing ---, found {len(status)}")
+        self.label1, self.label2, self.label3 = status
+        self.results = screen.find_all(window, "panel", name="成績")[0]
+        self.start = screen.find_all(window, "push button", name="開始")[0]
+        self.leave = screen.find_all(window, "push button", name="離開")[0]
+        self.combo = screen.find_all(window, "combo box", name="練習時間")[0]
+
+
+def leave_program(screen, drill, leave):
+    """Clicks 離開, which must end the program at once with status 0."""
     screen.click(leave)
     try:
         status = drill.process.wait(timeout=15)

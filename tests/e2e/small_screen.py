@@ -246,15 +246,9 @@ def run_period(drill, screen, framed):
     picture_box = check_layout(screen, window, xid, framed)
     eye = ScaledEye(drill.picture_folder, xid, picture_box)
 
-    status = sorted(screen.find_all(window, "label", name="---"),
-                    key=lambda o: screen.extents(o, True)[1])
-    if len(status) != 3:
-        raise Failure(f"expected three status labels showing ---, found {len(status)}")
-    label1, label2, label3 = status
-    frame = screen.find_all(window, "panel", name="成績")[0]
-    start = screen.find_all(window, "push button", name="開始")[0]
-    leave = screen.find_all(window, "push button", name="離開")[0]
-    combo = screen.find_all(window, "combo box", name="練習時間")[0]
+    controls = play.Controls(screen, window)
+    label1, label2, label3 = controls.label1, controls.label2, controls.label3
+    frame, start, leave, combo = controls.results, controls.start, controls.leave, controls.combo
 
     # 自訂… from the list, with the mouse at the places the accessibility tree gives.
     screen.click(combo)
@@ -331,14 +325,7 @@ def run_period(drill, screen, framed):
     wait_for("開始 to be enabled again", lambda: screen.enabled(start), timeout=10)
     save_screenshot("small-screen-results.png")
 
-    screen.click(leave)
-    try:
-        status = drill.process.wait(timeout=15)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end after 離開 was clicked")
-    if status != 0:
-        raise Failure(f"the program ended with status {status} after 離開")
-    log("離開 ended the program with status 0")
+    play.leave_program(screen, drill, leave)
 
 
 def play_small(program, picture_folder, workdir):
