@@ -266,13 +266,7 @@ class FeedbackEye:
             self.pictures[name] = int.from_bytes(data, "big")
 
     def look(self):
-        x, y, w, h = FEEDBACK_BOX
-        shot = subprocess.run(["import", "-silent", "-window", self.xid,
-                               "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
-                              capture_output=True, timeout=30)
-        if shot.returncode != 0 or len(shot.stdout) != self.size:
-            raise Failure(f"screenshot of the feedback box failed: {shot.stderr.decode().strip()}")
-        seen = int.from_bytes(shot.stdout, "big")
+        seen = int.from_bytes(play.grab_box(self.xid, FEEDBACK_BOX, "the feedback box"), "big")
         distance, name = min((bin(seen ^ picture).count("1"), name)
                              for name, picture in self.pictures.items())
         return name if distance <= self.size * 8 // 100 else None

@@ -157,6 +157,30 @@ def raw_rgb(args):
     return result.stdout
 
 
+def grab_box(window, box, what):
+    """The pixels of box (x, y, width, height in window pixels) of the X window, as 8-bit RGB."""
+    x, y, w, h = box
+    shot = subprocess.run(["import", "-silent", "-window", str(window),
+                           "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
+                          capture_output=True, timeout=30)
+    if shot.returncode != 0 or len(shot.stdout) != w * h * 3:
+        raise Failure(f"screenshot of {what} failed: {shot.stderr.decode().strip()}")
+    return shot.stdout
+
+
+def still(screenshot):
+    """Takes screenshots a moment apart until two agree, so that a picture still being drawn is
+    not taken for the one on show; returns that one."""
+    previous = screenshot()
+    for _ in range(50):
+        time.sleep(0.05)
+        current = screenshot()
+        if current == previous:
+            return current
+        previous = current
+    raise Failure("the picture box does not stay still")
+
+
 class Eye:
     def __init__(self, picture_folder, window):
         self.window = window
@@ -170,29 +194,14 @@ class Eye:
             self.deck[letter] = int.from_bytes(data, "big")
 
     def screenshot(self):
-        x, y, w, h = PICTURE_BOX
-        shot = subprocess.run(["import", "-silent", "-window", self.window,
-                               "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
-                              capture_output=True, timeout=30)
-        if shot.returncode != 0 or len(shot.stdout) != self.size:
-            raise Failure(f"screenshot of the picture box failed: {shot.stderr.decode().strip()}")
-        return shot.stdout
+        return grab_box(self.window, PICTURE_BOX, "the picture box")
 
     def look(self):
         """Screenshots the picture box and returns the letter whose deck picture it matches,
         by the number of differing bits (the shown picture is drawn unscaled, so the right one
         matches all but exactly). Two screenshots a moment apart must agree, so that a picture
         still being drawn is not taken for the one on show."""
-        previous = self.screenshot()
-        for _ in range(50):
-            time.sleep(0.05)
-            current = self.screenshot()
-            if current == previous:
-                break
-            previous = current
-        else:
-            raise Failure("the picture box does not stay still")
-        seen = int.from_bytes(current, "big")
+        seen = int.from_bytes(still(self.screenshot), "big")
         distances = sorted((bin(seen ^ picture).count("1"), letter)
                            for letter, picture in self.deck.items())
         (best, letter), (second, _) = distances[0], distances[1]

@@ -123,28 +123,16 @@ class ScaledEye:
 
     def screenshot(self):
         x, y, w, h = self.box
-        shot = subprocess.run(["import", "-silent", "-window", self.window,
-                               "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
-                              capture_output=True, timeout=30)
-        if shot.returncode != 0 or len(shot.stdout) != w * h * 3:
-            raise Failure(f"screenshot of the picture box failed: {shot.stderr.decode().strip()}")
+        shot = play.grab_box(self.window, self.box, "the picture box")
         coarse = subprocess.run(["convert", "-size", f"{w}x{h}", "-depth", "8", "rgb:-",
                                  "-scale", f"{GRID[0]}x{GRID[1]}!", "-depth", "8", "rgb:-"],
-                                input=shot.stdout, capture_output=True, timeout=30)
+                                input=shot, capture_output=True, timeout=30)
         if coarse.returncode != 0:
             raise Failure(f"convert of the screenshot failed: {coarse.stderr.decode().strip()}")
         return coarse.stdout
 
     def look(self):
-        previous = self.screenshot()
-        for _ in range(50):
-            time.sleep(0.05)
-            current = self.screenshot()
-            if current == previous:
-                break
-            previous = current
-        else:
-            raise Failure("the picture box does not stay still")
+        current = play.still(self.screenshot)
         distances = sorted((sum(abs(a - b) for a, b in zip(current, picture)), letter)
                            for letter, picture in self.deck.items())
         (best, letter), (second, _) = distances[0], distances[1]
