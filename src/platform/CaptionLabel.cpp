@@ -10,22 +10,33 @@
 namespace wq::platform {
 namespace {
 
-bool fits(const QString &text, const QFont &font, const QSizeF &box)
+// How much room a caption takes laid out in `width`, wrapped at word boundaries.
+struct Extent
+{
+    qreal widestLine = 0; // a word wider than the width makes its line wider
+    qreal height = 0;
+};
+
+Extent extentOf(const QString &text, const QFont &font, qreal width)
 {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
-    qreal height = 0;
-    bool wide = false;
+    Extent extent;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        height += line.height();
-        wide = wide || line.naturalTextWidth() > box.width();
+        line.setLineWidth(width);
+        extent.height += line.height();
+        extent.widestLine = std::max(extent.widestLine, line.naturalTextWidth());
     }
     layout.endLayout();
-    return !wide && height <= box.height();
+    return extent;
+}
+
+bool fitsIn(const Extent &extent, const QSizeF &box)
+{
+    return extent.widestLine <= box.width() && extent.height <= box.height();
 }
 
 } // namespace
@@ -45,22 +56,38 @@ QFont CaptionLabel::drawnFont() const
 
     QFont drawn = font;
     const qreal full = font.pointSizeF();
-    if (full > 0 && !fits(text(), font, box)) {
-        // The sizes on offer, largest first: 95 % of the one before, down to 40 %. A smaller
-        // size never needs more room, so the largest that fits is found by halving the range
-        // rather than by trying every size in turn.
+    const Extent atFull = full > 0 ? extentOf(text(), font, box.width()) : Extent();
+    if (full > 0 && !fitsIn(atFull, box)) {
+        // The sizes on offer, largest first: 95 % of the one before, down to 40 %. A smaller size
+        // never needs more room, so the sizes that fit are the tail of this list.
         std::vector<qreal> sizes;
         for (qreal size = full * 0.95; size >= full * 0.4; size *= 0.95)
             sizes.push_back(size);
-        const auto fitsAt = [&](qreal size) {
+        const auto fitsAt = [&](std::size_t index) {
             QFont smaller = font;
-            smaller.setPointSizeF(size);
-            return fits(text(), smaller, box);
+            smaller.setPointSizeF(sizes[index]);
+            return fitsIn(extentOf(text(), smaller, box.width()), box);
         };
-        const auto first = std::partition_point(sizes.begin(), sizes.end(),
-                                                [&](qreal size) { return !fitsAt(size); });
-        if (first != sizes.end())
-            drawn.setPointSizeF(*first);
+        // Every size tried loads the font at that size, so the search starts where the answer
+        // most likely is: text shrinks about in proportion to its size, which gives a guess from
+        // the room it takes at full size. From the guess it moves one size at a time, to the
+        // first size that fits: the same answer a search of the whole list gives, mostly after
+        // trying two sizes.
+        qreal guess = full;
+        if (atFull.widestLine > 0 && atFull.height > 0)
+            guess = full * std::min(box.width() / atFull.widestLine, box.height() / atFull.height);
+        const auto guessed = std::partition_point(sizes.begin(), sizes.end(),
+                                                  [&](qreal size) { return size > guess; });
+        std::size_t index = std::min(std::size_t(guessed - sizes.begin()), sizes.size() - 1);
+        if (fitsAt(index)) {
+            while (index > 0 && fitsAt(index - 1))
+                --index;
+        } else {
+            while (index < sizes.size() && !fitsAt(index))
+                ++index;
+        }
+        if (index < sizes.size())
+            drawn.setPointSizeF(sizes[index]);
     }
     m_fitted = Fitted{text(), font, box, drawn};
     return drawn;
