@@ -53,6 +53,12 @@ void TestBackground::keepsOnlyTheRedrawnPartsAfterTheFirstPaint()
     QCOMPARE(background.heldBytes(), qsizetype(kWindow.width()) * kWindow.height() * 4);
 
     QCOMPARE(painted(background, QRect(QPoint(0, 0), kWindow)), wholePicture());
+    // Until the first paint is on the screen, a second one is drawn from the whole picture.
+    QCOMPARE(background.heldBytes(), qsizetype(kWindow.width()) * kWindow.height() * 4);
+    const QRect outsideTheParts(301, 203, 57, 41);
+    QCOMPARE(painted(background, outsideTheParts).copy(outsideTheParts),
+             wholePicture().copy(outsideTheParts));
+    background.keepOnlyRedrawnParts();
     QCOMPARE(background.heldBytes(), qsizetype(100 * 40 + 30 * 30) * 4);
 }
 
@@ -75,6 +81,7 @@ void TestBackground::laterPaintsShowTheSamePixels()
     Background background(kResource, kWindow, kWindow);
     background.setRedrawnParts(QRegion(10, 20, 100, 40) + QRegion(500, 600, 30, 30));
     painted(background, QRect(QPoint(0, 0), kWindow)); // the first paint
+    background.keepOnlyRedrawnParts();
 
     const QImage whole = wholePicture();
     const QImage canvas = painted(background, region);

@@ -362,13 +362,22 @@ void TestHostilePictures::startUpNamesEachBadFileOnce()
         QVERIFY2(!message.text.contains(letterPath(letter)), QByteArray(1, letter).constData());
     if (runningAsRoot())
         QVERIFY(!message.text.contains(letterPath('n')));
-    // Both feedback pictures were read and wait hidden.
+    // Both feedback pictures wait hidden. They are decoded once the window is on the screen, and
+    // that finds nothing more to report.
     for (const char *name : {"Image1", "Image2"}) {
         auto *view = qobject_cast<platform::PictureView *>(window->control(QLatin1String(name)));
         QVERIFY(view);
-        QVERIFY(view->hasPicture());
+        QVERIFY(!view->hasPicture());
         QVERIFY(view->isHidden());
     }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    for (const char *name : {"Image1", "Image2"}) {
+        auto *view = qobject_cast<platform::PictureView *>(window->control(QLatin1String(name)));
+        QTRY_VERIFY(view->hasPicture());
+        QVERIFY(view->isHidden());
+    }
+    QCOMPARE(m_dialogs.messages.size(), 1);
 }
 
 void TestHostilePictures::letterDraw_data()

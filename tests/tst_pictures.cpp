@@ -92,6 +92,14 @@ bool makeFixture(const QString &path, const QString &kind)
         return writeFile(path, redBitmap());
     if (kind == QLatin1String("png"))
         return writeFile(path, encoded(filled(17, 9, Qt::blue), "PNG"));
+    if (kind == QLatin1String("png pixels broken")) {
+        // A sound header, then compressed pixels that fail their checksum.
+        QByteArray png = encoded(filled(17, 9, Qt::blue), "PNG");
+        const qsizetype data = png.indexOf("IDAT") + 4;
+        for (qsizetype i = data; i < data + 6 && i < png.size(); ++i)
+            png[i] = char(png[i] ^ 0x5a);
+        return writeFile(path, png);
+    }
     if (kind == QLatin1String("header cut"))
         return writeFile(path, redBitmap().left(30));
     if (kind == QLatin1String("no pixels"))
@@ -128,6 +136,8 @@ private Q_SLOTS:
 
     void windowNamesEveryBadFileOnce_data();
     void windowNamesEveryBadFileOnce();
+    void feedbackPicturesAreDecodedAfterTheFirstPaint();
+    void feedbackPicturesAreReadyForAPeriodStartedBeforeAnyPaint();
 };
 
 void TestPictures::initTestCase()
@@ -240,6 +250,8 @@ void TestPictures::loadAndCheckJudgeEachFile_data()
     QTest::newRow("bitmap") << "bitmap" << true << QSize(40, 30) << false << "";
     QTest::newRow("PNG under a .bmp name") << "png" << true << QSize(17, 9) << false << "";
     QTest::newRow("missing file") << "missing" << false << QSize() << true << "";
+    // Only decoding it shows the fault.
+    QTest::newRow("PNG whose pixels are broken") << "png pixels broken" << false << QSize() << false << "";
     QTest::newRow("folder named k.bmp") << "folder" << false << QSize() << true << "";
     QTest::newRow("zero-byte file") << "empty" << false << QSize() << true << "";
     QTest::newRow("text under a .bmp name") << "text" << false << QSize() << true << "";
@@ -365,7 +377,9 @@ void TestPictures::windowNamesEveryBadFileOnce()
         auto *image = form.findChild<wq::platform::PictureView *>(name);
         QVERIFY(image);
         QVERIFY2(!image->isVisible(), qPrintable(name));
-        QCOMPARE(image->hasPicture(), !bad.contains(file));
+        // A sound picture is decoded after the first paint; an unusable one is a placeholder from
+        // the start.
+        QTRY_COMPARE(image->hasPicture(), !bad.contains(file));
         QCOMPARE(!image->placeholderText().isEmpty(), bad.contains(file));
     }
 
@@ -379,4 +393,79 @@ void TestPictures::windowNamesEveryBadFileOnce()
 }
 
 QTEST_MAIN(TestPictures)
+namespace {
+
+// A program folder holding the sample deck, with `correct.bmp` replaced by the given fixture.
+bool sampleFolderWithCorrectPicture(const QTemporaryDir &dir, const QString &kind)
+{
+    const QString pic = dir.filePath(QStringLiteral("pic"));
+    if (!QDir().mkpath(pic))
+        return false;
+    const QDir deck(QStringLiteral(WQ_PIC_DIR));
+    for (const QString &file : kDeckFiles) {
+        if (!QFile::copy(deck.filePath(file), pic + '/' + file))
+            return false;
+    }
+    return QFile::remove(pic + QStringLiteral("/correct.bmp")) &&
+           makeFixture(pic + QStringLiteral("/correct.bmp"), kind);
+}
+
+} // namespace
+
+void TestPictures::feedbackPicturesAreDecodedAfterTheFirstPaint()
+{
+    // The correct picture's header is sound, so the start-up check passes it; decoding it, once
+    // the window is on the screen, fails. It is then named in a message of its own and its box
+    // shows the word instead. The incorrect picture is decoded then too.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(sampleFolderWithCorrectPicture(dir, QStringLiteral("png pixels broken")));
+    wq::test::FakeDialogs dialogs;
+    wq::test::FakeClock clock;
+    wq::test::ScriptedRandom random;
+    wq::app::Form1 form({dir.path(), &dialogs, &clock, &random, [] {}});
+    form.load();
+    QVERIFY(dialogs.messages.isEmpty());
+    auto *correct = form.findChild<wq::platform::PictureView *>(QStringLiteral("Image1"));
+    auto *incorrect = form.findChild<wq::platform::PictureView *>(QStringLiteral("Image2"));
+    QVERIFY(correct && incorrect);
+    QVERIFY(!correct->hasPicture() && !incorrect->hasPicture());
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(dialogs.messages.size(), 1);
+    const auto &message = dialogs.messages.first();
+    QCOMPARE(message.icon, wq::platform::MessageIcon::Warning);
+    const QString path = dir.path() + QStringLiteral("/pic/correct.bmp");
+    QCOMPARE(message.text.count(path), 1);
+    QVERIFY(!message.text.contains(dir.path() + QStringLiteral("/pic/incorrect.bmp")));
+    QVERIFY(!correct->hasPicture());
+    QCOMPARE(correct->placeholderText().isEmpty(), false);
+    QVERIFY(incorrect->hasPicture());
+    QVERIFY(!correct->isVisible() && !incorrect->isVisible());
+
+    // Later paints decode nothing again and report nothing more.
+    form.update();
+    QTest::qWait(50);
+    QCOMPARE(dialogs.messages.size(), 1);
+}
+
+void TestPictures::feedbackPicturesAreReadyForAPeriodStartedBeforeAnyPaint()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(sampleFolderWithCorrectPicture(dir, QStringLiteral("bitmap")));
+    wq::test::FakeDialogs dialogs;
+    wq::test::FakeClock clock;
+    wq::test::ScriptedRandom random;
+    wq::app::Form1 form({dir.path(), &dialogs, &clock, &random, [] {}});
+    form.load();
+    auto *correct = form.findChild<wq::platform::PictureView *>(QStringLiteral("Image1"));
+    QVERIFY(correct && !correct->hasPicture());
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(form.timer(QStringLiteral("Timer1"))->isActive());
+    QVERIFY(correct->hasPicture());
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
 #include "tst_pictures.moc"

@@ -536,7 +536,7 @@ void TestWindow::startUpState()
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     for (const QString &name : {QStringLiteral("Image1"), QStringLiteral("Image2")}) {
         auto *image = find<PictureView>(name);
-        QVERIFY2(image->hasPicture(), qPrintable(name));
+        QTRY_VERIFY2(image->hasPicture(), qPrintable(name)); // decoded after the first paint
         QVERIFY2(image->placeholderText().isEmpty(), qPrintable(name));
         QVERIFY2(!image->isVisible(), qPrintable(name));
     }

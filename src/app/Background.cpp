@@ -105,11 +105,12 @@ Background::~Background()
 
 void Background::paint(QPainter &painter, const QRegion &region)
 {
-    if (m_decoding.valid()) {
-        // The first paint: the whole window, less the controls that cover their part themselves.
-        const QImage whole = m_decoding.get();
-        painter.drawImage(0, 0, whole);
-        keepRedrawnParts(whole);
+    if (m_decoding.valid())
+        m_whole = m_decoding.get();
+    if (!m_whole.isNull()) {
+        // The first paint (and any before keepOnlyRedrawnParts()): the whole window, less the
+        // controls that cover their part themselves.
+        painter.drawImage(0, 0, m_whole);
         return;
     }
     QRegion missing = region.intersected(m_rect);
@@ -130,16 +131,21 @@ void Background::paint(QPainter &painter, const QRegion &region)
     painter.restore();
 }
 
-void Background::keepRedrawnParts(const QImage &whole)
+void Background::keepOnlyRedrawnParts()
 {
-    for (const QRect &rect : m_redrawn.intersected(whole.rect()))
-        m_parts.push_back({rect, whole.copy(rect)});
+    if (m_decoding.valid())
+        m_whole = m_decoding.get();
+    if (m_whole.isNull())
+        return;
+    for (const QRect &rect : m_redrawn.intersected(m_whole.rect()))
+        m_parts.push_back({rect, m_whole.copy(rect)});
+    m_whole = QImage();
 }
 
 qsizetype Background::heldBytes()
 {
-    // Until the first paint the whole picture is held, once decoded.
-    qsizetype bytes = 0;
+    // Until the first paint is done the whole picture is held, once decoded.
+    qsizetype bytes = m_whole.sizeInBytes();
     if (m_decoding.valid()) {
         m_decoding.wait();
         bytes += qsizetype(m_rect.width()) * m_rect.height() * 4;

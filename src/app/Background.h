@@ -5,9 +5,10 @@
 // The first paint shows all of it. After that, the window draws background again only under the
 // controls that have see-through parts, when they change (a counter's caption, a feedback picture
 // hidden). So the decoded picture is kept whole only until the window has been painted once; then
-// just the parts under those controls stay decoded: a few hundred kilobytes instead of 3 MB. Any
-// other part asked for later (the window uncovered with its contents lost, a grab of the whole
-// window) is decoded again from the JPEG, to the same pixels.
+// (once that paint is on the screen: copying them out is no part of the first paint) just the
+// parts under those controls stay decoded: a few hundred kilobytes instead of 3 MB. Any other part
+// asked for later (the window uncovered with its contents lost, a grab of the whole window) is
+// decoded again from the JPEG, to the same pixels.
 
 #include <QImage>
 #include <QRegion>
@@ -42,6 +43,9 @@ public:
     // Draws the background inside `region`, in window coordinates.
     void paint(QPainter &painter, const QRegion &region);
 
+    // Called once the first paint is done: keeps the redrawn parts and lets the whole go.
+    void keepOnlyRedrawnParts();
+
     // Bytes of decoded pixels held now.
     qsizetype heldBytes();
 
@@ -51,13 +55,13 @@ private:
         QRect rect;
         QImage pixels;
     };
-    void keepRedrawnParts(const QImage &whole);
 
     QString m_resource;
     QSize m_designed;
     QRect m_rect; // the window
     bool m_coversWindow = false;
     std::future<QImage> m_decoding; // the whole picture, until the window's first paint
+    QImage m_whole;                 // from the first paint until keepOnlyRedrawnParts()
     QRegion m_redrawn;
     std::vector<Part> m_parts;
 };

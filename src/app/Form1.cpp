@@ -163,6 +163,10 @@ Form1::Form1(Services services, const QSize &availableArea) : m_services(std::mo
     }
     createControls();
     keepRedrawnBackground();
+    connect(this, &Form1::firstPaintDone, this, [this] {
+        m_background.keepOnlyRedrawnParts();
+        loadFeedbackPictures();
+    });
     createDrill();
     createConnections();
 }
@@ -278,7 +282,10 @@ void Form1::createConnections()
 {
     drill::Drill *drill = m_drill.get();
     connect(qobject_cast<QPushButton *>(control(QStringLiteral("Command1"))), &QPushButton::clicked,
-            this, [drill] { drill->command1Click(); });
+            this, [this, drill] {
+                loadFeedbackPictures(); // in case the window has not been painted yet
+                drill->command1Click();
+            });
     connect(qobject_cast<QPushButton *>(control(QStringLiteral("Command2"))), &QPushButton::clicked,
             this, [this] { m_services.endProgram(); });
     connect(qobject_cast<KeyField *>(control(QStringLiteral("Text1"))), &KeyField::keyDown, this,
@@ -293,26 +300,39 @@ void Form1::load()
 {
     const pictures::PictureFolder folder(m_services.programFolder);
     QStringList problems;
-    const auto loadFeedback = [&](const QString &path, platform::PictureBox &box,
-                                  const QString &word) {
-        const pictures::LoadedPicture picture = pictures::loadPicture(path);
-        if (picture.ok()) {
-            box.setPicture(picture.image);
-        } else {
-            // Feedback still works without the picture: the box shows the word instead.
-            box.showPlaceholder(word);
-            problems << path + QStringLiteral("：") + picture.error;
+    QStringList unusable;
+    for (const QString &path : folder.deckPaths()) {
+        if (const QString problem = pictures::checkPicture(path); !problem.isEmpty()) {
+            problems << path + QStringLiteral("：") + problem;
+            unusable << path;
         }
-    };
-    loadFeedback(folder.correctPath(), m_adapters->image1, QStringLiteral("正確"));
-    loadFeedback(folder.incorrectPath(), m_adapters->image2, QStringLiteral("錯誤"));
-    m_adapters->image1.setVisible(false);
-    m_adapters->image2.setVisible(false);
+    }
+    const FeedbackPicture feedback[] = {
+        {folder.correctPath(), &m_adapters->image1, QStringLiteral("正確")},
+        {folder.incorrectPath(), &m_adapters->image2, QStringLiteral("錯誤")}};
+    for (const FeedbackPicture &picture : feedback) {
+        picture.box->setVisible(false);
+        // Feedback still works without the picture: the box shows the word instead.
+        if (unusable.contains(picture.path))
+            picture.box->showPlaceholder(picture.word);
+        else
+            m_feedbackToLoad.push_back(picture);
+    }
+    if (!problems.isEmpty())
+        reportUnusablePictures(problems);
+}
 
-    const QStringList deck = folder.deckPaths();
-    for (qsizetype i = 2; i < deck.size(); ++i) {
-        if (const QString problem = pictures::checkPicture(deck[i]); !problem.isEmpty())
-            problems << deck[i] + QStringLiteral("：") + problem;
+void Form1::loadFeedbackPictures()
+{
+    QStringList problems;
+    for (const FeedbackPicture &picture : std::exchange(m_feedbackToLoad, {})) {
+        const pictures::LoadedPicture loaded = pictures::loadPicture(picture.path);
+        if (loaded.ok()) {
+            picture.box->setPicture(loaded.image);
+        } else {
+            picture.box->showPlaceholder(picture.word);
+            problems << picture.path + QStringLiteral("：") + loaded.error;
+        }
     }
     if (!problems.isEmpty())
         reportUnusablePictures(problems);

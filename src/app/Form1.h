@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTimer;
 
@@ -44,8 +45,11 @@ public:
     explicit Form1(Services services, const QSize &availableArea = QSize());
     ~Form1() override;
 
-    // Runs once, before the window is first shown: loads the correct and incorrect pictures,
-    // hides them, and names in one message every picture of the deck that cannot be used.
+    // Runs once, before the window is first shown: checks every picture of the deck, the correct
+    // and incorrect pictures included, and names in one message each one that cannot be used;
+    // hides the correct and incorrect pictures. Those two are first shown during a period, so
+    // they are decoded only once the window is on the screen, or when a period starts before
+    // that; one that fails then is named in a message of its own and shows its word instead.
     void load();
 
     drill::Drill &drill() { return *m_drill; }
@@ -70,6 +74,7 @@ private:
     void keepRedrawnBackground();
     void createDrill();
     void createConnections();
+    void loadFeedbackPictures();
     void reportUnusablePictures(const QStringList &problems);
 
     Services m_services;
@@ -81,6 +86,14 @@ private:
     struct Adapters;
     std::unique_ptr<Adapters> m_adapters;
     std::unique_ptr<drill::Drill> m_drill;
+    // The correct and incorrect pictures still to be decoded.
+    struct FeedbackPicture
+    {
+        QString path;
+        platform::PictureBox *box;
+        QString word; // shown instead when the picture cannot be read
+    };
+    std::vector<FeedbackPicture> m_feedbackToLoad;
 };
 
 } // namespace wq::app
