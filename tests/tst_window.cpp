@@ -79,6 +79,16 @@ bool takesTabFocus(const QWidget *widget)
     return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisible();
 }
 
+// A control's font asks for the family the window was designed with; where that family is not
+// installed, for its substitutes (the build's subset first), in their order.
+bool asksFor(const QFont &font, const QString &family)
+{
+    if (QFontDatabase::hasFamily(family))
+        return font.families().value(0) == family;
+    const QStringList substitutes = QFont::substitutes(family);
+    return !substitutes.isEmpty() && font.families() == substitutes;
+}
+
 } // namespace
 
 class TestWindow : public QObject
@@ -107,6 +117,8 @@ private Q_SLOTS:
     void closingTheWindowEndsTheProgram();
     void everyCharacterHasAGlyphInItsFont();
     void namedFontsResolveToTheirStyle();
+    void controlFontAsksForAnInstalledFamilyItself_data();
+    void controlFontAsksForAnInstalledFamilyItself();
     void charactersBeyondTheFontSubsetsStillGetAGlyph_data();
     void charactersBeyondTheFontSubsetsStillGetAGlyph();
 
@@ -314,7 +326,7 @@ void TestWindow::everyControlMatchesItsRow()
     if (family.isEmpty()) {
         QCOMPARE(font, m_form->font()); // the window's default font
     } else {
-        QCOMPARE(font.families().value(0), family);
+        QVERIFY2(asksFor(font, family), qPrintable(font.families().join(", ")));
         QCOMPARE(font.pointSizeF(), pointSize);
         if (font.weight() != weight) {
             // Only a stand-in for the heavy title face may be drawn heavier than asked, so that
@@ -629,9 +641,9 @@ void TestWindow::namedFontsResolveToTheirStyle()
     const QFontInfo ming = resolved("Command1");
     const QFontInfo kai = resolved("Label9(0)");
     const QFontInfo heavy = resolved("Label8(0)");
-    QCOMPARE(find<QWidget>(QStringLiteral("Command1"))->font().families().value(0), kMing);
-    QCOMPARE(find<QWidget>(QStringLiteral("Label9(0)"))->font().families().value(0), kKai);
-    QCOMPARE(find<QWidget>(QStringLiteral("Label8(0)"))->font().families().value(0), kHeavyMing);
+    QVERIFY(asksFor(find<QWidget>(QStringLiteral("Command1"))->font(), kMing));
+    QVERIFY(asksFor(find<QWidget>(QStringLiteral("Label9(0)"))->font(), kKai));
+    QVERIFY(asksFor(find<QWidget>(QStringLiteral("Label8(0)"))->font(), kHeavyMing));
 
     // The build's subsets of the Debian faces come first where they were made.
     const QStringList mingFaces = {QStringLiteral("AR PL UMing TW Drill Subset"),
@@ -648,6 +660,48 @@ void TestWindow::namedFontsResolveToTheirStyle()
     QVERIFY2(heavy.weight() >= QFont::Bold, qPrintable(QString::number(heavy.weight())));
     QVERIFY(ming.bold());
     QVERIFY(kai.bold());
+}
+
+void TestWindow::controlFontAsksForAnInstalledFamilyItself_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QStringList>("substitutes");
+    QTest::addColumn<QStringList>("asked"); // the font's families
+    QTest::addColumn<QString>("drawn");     // the face drawn; empty: whatever Qt falls back to
+
+    const QStringList standIns = {QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans")};
+    // An installed family is asked for itself even where it has substitutes: the real face wins.
+    QTest::newRow("installed, with substitutes") << "DejaVu Sans Mono" << standIns
+                                                 << QStringList{"DejaVu Sans Mono"}
+                                                 << "DejaVu Sans Mono";
+    QTest::newRow("missing, with substitutes")
+        << "WQ No Such Family 1" << standIns << standIns << "DejaVu Serif";
+    // Nothing to ask for instead: the family itself, and Qt's own fallback.
+    QTest::newRow("missing, without substitutes") << "WQ No Such Family 2" << QStringList{}
+                                                  << QStringList{"WQ No Such Family 2"} << "";
+}
+
+void TestWindow::controlFontAsksForAnInstalledFamilyItself()
+{
+    QFETCH(QString, family);
+    QFETCH(QStringList, substitutes);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, drawn);
+    QVERIFY2(QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Mono")),
+             "the tests' packages install fonts-dejavu-core");
+    QFont::removeSubstitutions(family);
+    if (!substitutes.isEmpty())
+        QFont::insertSubstitutions(family, substitutes);
+    const QFont font = wq::app::controlFont({family, QFont::Bold, 12}, m_form->font());
+    const QString drawnFamily = QFontInfo(font).family();
+    QFont::removeSubstitutions(family);
+    // Qt keeps substitutes' names in lower case; family names are matched regardless of case.
+    QCOMPARE(font.families().join(QLatin1Char('|')).toLower(),
+             asked.join(QLatin1Char('|')).toLower());
+    QCOMPARE(font.weight(), QFont::Bold);
+    QCOMPARE(font.pointSizeF(), 12.0);
+    if (!drawn.isEmpty())
+        QCOMPARE(drawnFamily, drawn);
 }
 
 // Screens the window is drawn smaller on, by the free area the window may take (panels left out,
@@ -729,7 +783,7 @@ void TestWindow::everyControlScalesByTheWindowsFactor()
     // The window's own font, used by the list, the frame and the key field.
     QVERIFY2(scaledFontSize(wq::app::windowDefaultFont().pointSize, form->font().pointSizeF()),
              qPrintable(QString::number(form->font().pointSizeF())));
-    QCOMPARE(form->font().families().value(0), wq::app::windowDefaultFont().family);
+    QVERIFY(asksFor(form->font(), wq::app::windowDefaultFont().family));
 
     int controls = 0;
     for (const wq::app::ControlSpec &row : wq::app::controlTable()) {
@@ -752,7 +806,7 @@ void TestWindow::everyControlScalesByTheWindowsFactor()
         if (row.font.family.isEmpty()) {
             QCOMPARE(font, form->font());
         } else {
-            QCOMPARE(font.families().value(0), row.font.family);
+            QVERIFY2(asksFor(font, row.font.family), qPrintable(row.name));
             QVERIFY2(
                 scaledFontSize(row.font.pointSize, font.pointSizeF()),
                 qPrintable(QStringLiteral("%1 at %2 pt").arg(row.name).arg(font.pointSizeF())));

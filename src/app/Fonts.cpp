@@ -52,6 +52,13 @@ QFont controlFont(const FontSpec &request, const QFont &windowFont)
     // time. At these sizes the unhinted text looks the same.
     font.setHintingPreference(QFont::PreferNoHinting);
     if (!QFontDatabase::hasFamily(request.family)) {
+        // A family that is missing is not asked for: Qt would look for it, find nothing and have
+        // fontconfig rank every installed font against its name before trying the substitutes.
+        // The substitutes are asked for straight away, in their order, as Qt would have tried
+        // them.
+        if (const QStringList substitutes = QFont::substitutes(request.family);
+            !substitutes.isEmpty())
+            font.setFamilies(substitutes);
         for (const FontSubstitute &substitute : fontSubstitutes()) {
             if (substitute.family == request.family && substitute.substituteWeight != QFont::Normal)
                 font.setWeight(substitute.substituteWeight);
