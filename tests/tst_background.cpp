@@ -5,6 +5,7 @@
 
 #include <QImageReader>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 using wq::app::Background;
@@ -40,6 +41,7 @@ class TestBackground : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void keepsOnlyTheRedrawnPartsAfterTheFirstPaint();
+    void aPictureSmallerThanTheWindowLeavesTheRestToIt();
     void laterPaintsShowTheSamePixels_data();
     void laterPaintsShowTheSamePixels();
 };
@@ -47,12 +49,16 @@ private Q_SLOTS:
 void TestBackground::keepsOnlyTheRedrawnPartsAfterTheFirstPaint()
 {
     Background background(kResource, kWindow, kWindow);
-    QVERIFY(background.coversWindow());
     const QRegion redrawn = QRegion(10, 20, 100, 40) + QRegion(500, 600, 30, 30);
     background.setRedrawnParts(redrawn);
     QCOMPARE(background.heldBytes(), qsizetype(kWindow.width()) * kWindow.height() * 4);
 
-    QCOMPARE(painted(background, QRect(QPoint(0, 0), kWindow)), wholePicture());
+    QImage canvas(kWindow, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    // The picture covers the window: nothing is left for the window to fill.
+    QCOMPARE(background.paint(painter, QRect(QPoint(0, 0), kWindow)), QRegion());
+    painter.end();
+    QCOMPARE(canvas, wholePicture());
     // Until the first paint is on the screen, a second one is drawn from the whole picture.
     QCOMPARE(background.heldBytes(), qsizetype(kWindow.width()) * kWindow.height() * 4);
     const QRect outsideTheParts(301, 203, 57, 41);
@@ -60,6 +66,44 @@ void TestBackground::keepsOnlyTheRedrawnPartsAfterTheFirstPaint()
              wholePicture().copy(outsideTheParts));
     background.keepOnlyRedrawnParts();
     QCOMPARE(background.heldBytes(), qsizetype(100 * 40 + 30 * 30) * 4);
+}
+
+void TestBackground::aPictureSmallerThanTheWindowLeavesTheRestToIt()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("small.png"));
+    QImage small(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < small.height(); ++y) {
+        for (int x = 0; x < small.width(); ++x)
+            small.setPixelColor(x, y, QColor(x % 256, y, 90));
+    }
+    QVERIFY(small.save(file));
+    const QRect picture(0, 0, 300, 200);
+    const QRegion window(QRect(QPoint(0, 0), kWindow));
+
+    Background background(file, kWindow, kWindow);
+    background.setRedrawnParts(QRegion(250, 150, 100, 100));
+    QImage canvas(kWindow, QImage::Format_RGB32);
+    canvas.fill(kUnpainted);
+    QPainter painter(&canvas);
+    QCOMPARE(background.paint(painter, window), window - picture);
+    painter.end();
+    QCOMPARE(canvas.copy(picture), small);
+    QCOMPARE(canvas.pixelColor(300, 10), kUnpainted);
+    QCOMPARE(canvas.pixelColor(10, 200), kUnpainted);
+
+    // Later paints, from the kept part across the picture's edge and from a part decoded again.
+    background.keepOnlyRedrawnParts();
+    for (const QRect &across : {QRect(250, 150, 100, 100), QRect(100, 180, 400, 40)}) {
+        canvas.fill(kUnpainted);
+        QPainter later(&canvas);
+        later.setClipRect(across);
+        QCOMPARE(background.paint(later, across), QRegion(across) - picture);
+        later.end();
+        QCOMPARE(canvas.copy(across & picture), small.copy(across & picture));
+        QCOMPARE(canvas.pixelColor(across.right(), across.bottom()), kUnpainted);
+    }
 }
 
 void TestBackground::laterPaintsShowTheSamePixels_data()

@@ -71,19 +71,32 @@ QImage readPicture(QImageReader &reader)
 
 // The background's pixels inside `part` of a window of size `window`, decoded anew. The window
 // keeps its size, so only the part of the picture inside it is ever decoded; a window drawn smaller
-// than designed shows the designed part scaled down.
+// than designed shows the designed part scaled down. A picture smaller than the window gives
+// pixels only where it reaches: the part's top left corner stays where it was asked for.
 QImage decodePart(const QString &resource, const QSize &designed, const QSize &window,
                   const QRect &part)
 {
     QImageReader reader(resource);
+    const QRect picture(QPoint(0, 0), reader.size());
     if (designed == window) {
-        reader.setClipRect(part);
+        const QRect inside = part & picture;
+        if (inside.isEmpty())
+            return {};
+        reader.setClipRect(inside);
         return readPicture(reader);
     }
-    reader.setClipRect(QRect(QPoint(0, 0), designed));
+    const QRect shown = QRect(QPoint(0, 0), designed) & picture;
+    if (shown.isEmpty())
+        return {};
+    reader.setClipRect(shown);
+    const QSize scaledSize(qRound(qreal(shown.width()) * window.width() / designed.width()),
+                           qRound(qreal(shown.height()) * window.height() / designed.height()));
     const QImage whole =
-        readPicture(reader).scaled(window, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return part == QRect(QPoint(0, 0), window) ? whole : whole.copy(part);
+        readPicture(reader).scaled(scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QRect inside = part & whole.rect();
+    if (inside.isEmpty())
+        return {};
+    return inside == whole.rect() ? whole : whole.copy(inside);
 }
 
 } // namespace
@@ -91,9 +104,6 @@ QImage decodePart(const QString &resource, const QSize &designed, const QSize &w
 Background::Background(QString resource, const QSize &designed, const QSize &window)
     : m_resource(std::move(resource)), m_designed(designed), m_rect(QPoint(0, 0), window)
 {
-    // The header alone says whether the picture covers the window.
-    m_coversWindow = QRect(QPoint(0, 0), QImageReader(m_resource).size())
-                         .contains(QRect(QPoint(0, 0), designed));
     m_decoding = std::async(std::launch::async, decodePart, m_resource, m_designed, window, m_rect);
 }
 
@@ -103,7 +113,7 @@ Background::~Background()
         m_decoding.wait();
 }
 
-void Background::paint(QPainter &painter, const QRegion &region)
+QRegion Background::paint(QPainter &painter, const QRegion &region)
 {
     if (m_decoding.valid())
         m_whole = m_decoding.get();
@@ -111,7 +121,7 @@ void Background::paint(QPainter &painter, const QRegion &region)
         // The first paint (and any before keepOnlyRedrawnParts()): the whole window, less the
         // controls that cover their part themselves.
         painter.drawImage(0, 0, m_whole);
-        return;
+        return region - m_whole.rect();
     }
     QRegion missing = region.intersected(m_rect);
     for (const Part &part : m_parts) {
@@ -120,15 +130,16 @@ void Background::paint(QPainter &painter, const QRegion &region)
         missing -= part.rect;
     }
     if (missing.isEmpty())
-        return;
+        return region - m_rect;
     const QRect bounds = missing.boundingRect();
     const QImage piece = decodePart(m_resource, m_designed, m_rect.size(), bounds);
     if (piece.isNull())
-        return;
+        return region - m_rect + missing;
     painter.save();
     painter.setClipRegion(missing, Qt::IntersectClip);
     painter.drawImage(bounds.topLeft(), piece);
     painter.restore();
+    return region - m_rect + (missing - QRect(bounds.topLeft(), piece.size()));
 }
 
 void Background::keepOnlyRedrawnParts()

@@ -34,14 +34,13 @@ public:
     Background &operator=(Background &&) = default;
     ~Background();
 
-    // True when the picture covers the whole size asked for.
-    bool coversWindow() const { return m_coversWindow; }
-
     // The parts to keep decoded after the first paint.
     void setRedrawnParts(const QRegion &parts) { m_redrawn = parts; }
 
-    // Draws the background inside `region`, in window coordinates.
-    void paint(QPainter &painter, const QRegion &region);
+    // Draws the background inside `region`, in window coordinates. Returns the part of `region`
+    // it has no picture for (none, unless the picture is smaller than the window or unreadable),
+    // for the window to fill.
+    QRegion paint(QPainter &painter, const QRegion &region);
 
     // Called once the first paint is done: keeps the redrawn parts and lets the whole go.
     void keepOnlyRedrawnParts();
@@ -59,7 +58,6 @@ private:
     QString m_resource;
     QSize m_designed;
     QRect m_rect; // the window
-    bool m_coversWindow = false;
     std::future<QImage> m_decoding; // the whole picture, until the window's first paint
     QImage m_whole;                 // from the first paint until keepOnlyRedrawnParts()
     QRegion m_redrawn;

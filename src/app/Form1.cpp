@@ -150,8 +150,8 @@ Form1::Form1(Services services, const QSize &availableArea) : m_services(std::mo
     setFixedSize(clientPixels(m_scale));
     setFont(controlFont(scaledFont(windowDefaultFont(), m_scale, logicalDpiY()), font()));
     m_background = Background(QStringLiteral(":/background.jpg"), clientPixels(1), size());
-    // The background covers the whole window: nothing needs filling under it first.
-    setAttribute(Qt::WA_OpaquePaintEvent, m_background.coversWindow());
+    // The window paints every pixel itself (paintEvent): nothing needs filling first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     if (m_services.programFolder.isEmpty())
         m_services.programFolder = QCoreApplication::applicationDirPath();
@@ -353,7 +353,9 @@ void Form1::reportUnusablePictures(const QStringList &problems)
 void Form1::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    m_background.paint(painter, event->region());
+    // Where there is no background picture, the window's own colour.
+    for (const QRect &rect : m_background.paint(painter, event->region()))
+        painter.fillRect(rect, palette().window());
     if (!std::exchange(m_painted, true))
         QMetaObject::invokeMethod(this, &Form1::firstPaintDone, Qt::QueuedConnection);
 }
