@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
 
 namespace wq::app {
 
@@ -39,6 +40,22 @@ void installFontSubstitutes(const QString &programFolder)
     }
 }
 
+namespace {
+
+// Whether a family is installed. Qt asks fontconfig's rules anew on every call, and the window
+// asks about the same three families for each of its controls, so each is asked about once.
+// The controls are built on the GUI thread only.
+bool familyInstalled(const QString &family)
+{
+    static QHash<QString, bool> installed;
+    const auto known = installed.constFind(family);
+    if (known != installed.constEnd())
+        return *known;
+    return *installed.insert(family, QFontDatabase::hasFamily(family));
+}
+
+} // namespace
+
 QFont controlFont(const FontSpec &request, const QFont &windowFont)
 {
     if (request.family.isEmpty())
@@ -51,7 +68,7 @@ QFont controlFont(const FontSpec &request, const QFont &windowFont)
     // glyphs the window never draws, megabytes of font file and a good part of the start-up
     // time. At these sizes the unhinted text looks the same.
     font.setHintingPreference(QFont::PreferNoHinting);
-    if (!QFontDatabase::hasFamily(request.family)) {
+    if (!familyInstalled(request.family)) {
         // A family that is missing is not asked for: Qt would look for it, find nothing and have
         // fontconfig rank every installed font against its name before trying the substitutes.
         // The substitutes are asked for straight away, in their order, as Qt would have tried
