@@ -520,9 +520,22 @@ def input_method_period(window, im):
     wait_for("the input box to be empty", lambda: screen.text_of(field) == "", timeout=10)
     # The seconds in full-width digits, typed while pinyin is on, are read as the number.
     wide = "".join(chr(ord(digit) - ord("0") + ord("０")) for digit in str(period))
-    xdotool("type", "--delay", 80, wide)
-    wait_for(f"the full-width seconds {wide!r} in the input box",
-             lambda: (screen.text_of(field) == wide, screen.text_of(field)), timeout=10)
+    # xdotool types a character missing from the keyboard by mapping it to a spare key just
+    # before pressing that key; on a busy machine the program can take the press before the new
+    # mapping, and the character is lost. That is the typing tool, not the box: type again.
+    for attempt in range(1, 4):
+        xdotool("type", "--delay", 80, wide)
+        try:
+            wait_for(f"the full-width seconds {wide!r} in the input box",
+                     lambda: (screen.text_of(field) == wide, screen.text_of(field)), timeout=10)
+            break
+        except Failure:
+            if attempt == 3:
+                raise
+            log(f"typed {wide!r}, the box shows {screen.text_of(field)!r}; typing it again")
+            xdotool("key", "ctrl+a", "BackSpace")
+            wait_for("the input box to be empty", lambda: screen.text_of(field) == "",
+                     timeout=10)
     xdotool("key", "Return")
     window.expect_period_running(period)
     window.focus()
