@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# bench/run.sh [--long] [--runs N] [--build DIR]
+# bench/run.sh [--long] [--runs N] [--only WHAT] [--build DIR]
 #
 # Builds the benchmarks and the program (Release, in build-bench/ unless --build names another
 # folder), runs every measurement several times and prints one table: for each figure the median
@@ -8,6 +8,7 @@
 #   --long     also time a real 60-second period, three times (adds about four minutes)
 #   --runs N   run every measurement N times (defaults: key latency 5, simulated period 3,
 #              CPU 3, 60-second period 3, start-up 7)
+#   --only W   run one group of measurements alone: keys, period, cpu or startup
 #   --build D  the build folder to use (configured as Release when it is new)
 #
 # The machine is shared: other work on it shows up in the timings. Medians and ratios of runs
@@ -18,15 +19,17 @@ root=$PWD
 
 long=0
 runs=
+only=
 build=build-bench
 inside_x11=0
 while [ $# -gt 0 ]; do
     case $1 in
     --long) long=1 ;;
     --runs) runs=$2; shift ;;
+    --only) only=$2; shift ;;
     --build) build=$2; shift ;;
     --inside-x11) inside_x11=1 ;;
-    -h | --help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "bench/run.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -36,6 +39,14 @@ period_runs=${runs:-3}
 cpu_runs=${runs:-3}
 startup_runs=${runs:-7}
 sixty_runs=${runs:-3}
+case $only in
+'') ;;
+keys) period_runs=0 cpu_runs=0 startup_runs=0 long=0 ;;
+period) keys_runs=0 cpu_runs=0 startup_runs=0 long=0 ;;
+cpu) keys_runs=0 period_runs=0 startup_runs=0 long=0 ;;
+startup) keys_runs=0 period_runs=0 cpu_runs=0 long=0 ;;
+*) echo "bench/run.sh: --only takes keys, period, cpu or startup, not '$only'" >&2; exit 2 ;;
+esac
 
 # The part that needs an X server: run by tests/with-xvfb.sh on a private Xvfb (real X11 platform,
 # so that fonts are loaded as on a desktop). Writes "figure value" lines to $results.
@@ -50,8 +61,10 @@ if [ "$inside_x11" = 1 ]; then
         "$bin/wq-bench" cpu-running 10 >>"$results"
     done
     # Start-up: a first pair to warm the caches, not counted; then pairs in alternating order.
-    "$bin/startup-probe" 500 "$build/wq-drill" >/dev/null
-    "$bin/startup-probe" 500 "$bin/bare-window" >/dev/null
+    if [ "$startup_runs" -gt 0 ]; then
+        "$bin/startup-probe" 500 "$build/wq-drill" >/dev/null
+        "$bin/startup-probe" 500 "$bin/bare-window" >/dev/null
+    fi
     for i in $(seq "$startup_runs"); do
         echo "  start-up, run $i of $startup_runs" >&2
         if [ $((i % 2)) = 1 ]; then order="drill bare"; else order="bare drill"; fi
@@ -102,7 +115,7 @@ if [ "$long" = 1 ]; then
         QT_QPA_PLATFORM=offscreen "$build/bench/wq-bench" sixty >>"$results"
     done
 fi
-tests/with-xvfb.sh "$0" --inside-x11 --build "$build" ${runs:+--runs "$runs"}
+tests/with-xvfb.sh "$0" --inside-x11 --build "$build" ${runs:+--runs "$runs"} ${only:+--only "$only"}
 
 # The table. Every figure is lower-is-better except where said; "worst" is the worst run.
 # Each row: figure key, label, unit, target text, rule (le N: median at most N; zero; exact;
