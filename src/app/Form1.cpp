@@ -130,6 +130,18 @@ QWidget *createWidget(const ControlSpec &row, QWidget *parent)
 
 } // namespace
 
+Form1::DeckCheck Form1::checkDeck(const QString &programFolder)
+{
+    DeckCheck check;
+    for (const QString &path : pictures::PictureFolder(programFolder).deckPaths()) {
+        if (const QString problem = pictures::checkPicture(path); !problem.isEmpty()) {
+            check.problems << path + QStringLiteral("：") + problem;
+            check.unusable << path;
+        }
+    }
+    return check;
+}
+
 Form1::Form1() : Form1(Services{}) {}
 
 Form1::Form1(Services services, const QSize &availableArea) : m_services(std::move(services))
@@ -161,6 +173,9 @@ Form1::Form1(Services services, const QSize &availableArea) : m_services(std::mo
             std::_Exit(EXIT_SUCCESS);
         };
     }
+    // The deck's files are checked on a thread of their own while the controls are built; load()
+    // takes the answer.
+    m_deckCheck = std::async(std::launch::async, checkDeck, m_services.programFolder);
     createControls();
     keepRedrawnBackground();
     connect(this, &Form1::firstPaintDone, this, [this] {
@@ -299,14 +314,8 @@ void Form1::createConnections()
 void Form1::load()
 {
     const pictures::PictureFolder folder(m_services.programFolder);
-    QStringList problems;
-    QStringList unusable;
-    for (const QString &path : folder.deckPaths()) {
-        if (const QString problem = pictures::checkPicture(path); !problem.isEmpty()) {
-            problems << path + QStringLiteral("：") + problem;
-            unusable << path;
-        }
-    }
+    const auto [problems, unusable] =
+        m_deckCheck.valid() ? m_deckCheck.get() : checkDeck(m_services.programFolder);
     const FeedbackPicture feedback[] = {
         {folder.correctPath(), &m_adapters->image1, QStringLiteral("正確")},
         {folder.incorrectPath(), &m_adapters->image2, QStringLiteral("錯誤")}};

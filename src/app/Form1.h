@@ -15,9 +15,11 @@
 #include "platform/Platform.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -74,6 +76,14 @@ private:
     void keepRedrawnBackground();
     void createDrill();
     void createConnections();
+    // What the start-up check of the deck found: a line for the message, and the path, of each
+    // picture that cannot be used.
+    struct DeckCheck
+    {
+        QStringList problems;
+        QStringList unusable;
+    };
+    static DeckCheck checkDeck(const QString &programFolder);
     void loadFeedbackPictures();
     void reportUnusablePictures(const QStringList &problems);
 
@@ -94,6 +104,7 @@ private:
         QString word; // shown instead when the picture cannot be read
     };
     std::vector<FeedbackPicture> m_feedbackToLoad;
+    std::future<DeckCheck> m_deckCheck; // until load()
 };
 
 } // namespace wq::app
