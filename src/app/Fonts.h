@@ -34,7 +34,8 @@ const std::vector<FontSubstitute> &fontSubstitutes();
 void installFontSubstitutes(const QString &programFolder);
 
 // The font for a control: the requested family, weight and size (the window's font where the
-// control names no family), with the substitute's weight where the family itself is missing.
+// control names no family). Where the family itself is missing, the font asks for its substitutes
+// (subset first) instead, with the substitute's weight.
 QFont controlFont(const FontSpec &request, const QFont &windowFont);
 
 } // namespace wq::app
