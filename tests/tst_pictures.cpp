@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <memory>
+
 using namespace wq::pictures;
 
 namespace {
@@ -412,60 +414,72 @@ bool sampleFolderWithCorrectPicture(const QTemporaryDir &dir, const QString &kin
 
 } // namespace
 
+// The window, loaded, over the sample deck whose correct picture is the given fixture.
+struct WindowWithCorrectPicture
+{
+    explicit WindowWithCorrectPicture(const QString &kind)
+    {
+        if (dir.isValid() && sampleFolderWithCorrectPicture(dir, kind)) {
+            form = std::make_unique<wq::app::Form1>(
+                wq::app::Form1::Services{dir.path(), &dialogs, &clock, &random, [] {}});
+            form->load();
+        }
+    }
+    wq::platform::PictureView *picture(const char *name) const
+    {
+        return form->findChild<wq::platform::PictureView *>(QLatin1String(name));
+    }
+
+    QTemporaryDir dir;
+    wq::test::FakeDialogs dialogs;
+    wq::test::FakeClock clock;
+    wq::test::ScriptedRandom random;
+    std::unique_ptr<wq::app::Form1> form;
+};
+
 void TestPictures::feedbackPicturesAreDecodedAfterTheFirstPaint()
 {
     // The correct picture's header is sound, so the start-up check passes it; decoding it, once
     // the window is on the screen, fails. It is then named in a message of its own and its box
     // shows the word instead. The incorrect picture is decoded then too.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(sampleFolderWithCorrectPicture(dir, QStringLiteral("png pixels broken")));
-    wq::test::FakeDialogs dialogs;
-    wq::test::FakeClock clock;
-    wq::test::ScriptedRandom random;
-    wq::app::Form1 form({dir.path(), &dialogs, &clock, &random, [] {}});
-    form.load();
-    QVERIFY(dialogs.messages.isEmpty());
-    auto *correct = form.findChild<wq::platform::PictureView *>(QStringLiteral("Image1"));
-    auto *incorrect = form.findChild<wq::platform::PictureView *>(QStringLiteral("Image2"));
+    WindowWithCorrectPicture window(QStringLiteral("png pixels broken"));
+    QVERIFY(window.form);
+    QVERIFY(window.dialogs.messages.isEmpty());
+    auto *correct = window.picture("Image1");
+    auto *incorrect = window.picture("Image2");
     QVERIFY(correct && incorrect);
     QVERIFY(!correct->hasPicture() && !incorrect->hasPicture());
 
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE(dialogs.messages.size(), 1);
-    const auto &message = dialogs.messages.first();
+    window.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
+    QTRY_COMPARE(window.dialogs.messages.size(), 1);
+    const auto &message = window.dialogs.messages.first();
     QCOMPARE(message.icon, wq::platform::MessageIcon::Warning);
-    const QString path = dir.path() + QStringLiteral("/pic/correct.bmp");
-    QCOMPARE(message.text.count(path), 1);
-    QVERIFY(!message.text.contains(dir.path() + QStringLiteral("/pic/incorrect.bmp")));
+    const QString pic = window.dir.path() + QStringLiteral("/pic/");
+    QCOMPARE(message.text.count(pic + QStringLiteral("correct.bmp")), 1);
+    QVERIFY(!message.text.contains(pic + QStringLiteral("incorrect.bmp")));
     QVERIFY(!correct->hasPicture());
     QCOMPARE(correct->placeholderText().isEmpty(), false);
     QVERIFY(incorrect->hasPicture());
     QVERIFY(!correct->isVisible() && !incorrect->isVisible());
 
     // Later paints decode nothing again and report nothing more.
-    form.update();
+    window.form->update();
     QTest::qWait(50);
-    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(window.dialogs.messages.size(), 1);
 }
 
 void TestPictures::feedbackPicturesAreReadyForAPeriodStartedBeforeAnyPaint()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(sampleFolderWithCorrectPicture(dir, QStringLiteral("bitmap")));
-    wq::test::FakeDialogs dialogs;
-    wq::test::FakeClock clock;
-    wq::test::ScriptedRandom random;
-    wq::app::Form1 form({dir.path(), &dialogs, &clock, &random, [] {}});
-    form.load();
-    auto *correct = form.findChild<wq::platform::PictureView *>(QStringLiteral("Image1"));
+    WindowWithCorrectPicture window(QStringLiteral("bitmap"));
+    QVERIFY(window.form);
+    auto *correct = window.picture("Image1");
     QVERIFY(correct && !correct->hasPicture());
-    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
-    QVERIFY(form.timer(QStringLiteral("Timer1"))->isActive());
+    QTest::mouseClick(window.form->findChild<QPushButton *>(QStringLiteral("Command1")),
+                      Qt::LeftButton);
+    QVERIFY(window.form->timer(QStringLiteral("Timer1"))->isActive());
     QVERIFY(correct->hasPicture());
-    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(window.dialogs.messages.isEmpty());
 }
 
 #include "tst_pictures.moc"

@@ -671,14 +671,13 @@ void TestWindow::controlFontAsksForAnInstalledFamilyItself_data()
 
     const QStringList standIns = {QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans")};
     // An installed family is asked for itself even where it has substitutes: the real face wins.
-    QTest::newRow("installed, with substitutes") << "DejaVu Sans Mono" << standIns
-                                                 << QStringList{"DejaVu Sans Mono"}
-                                                 << "DejaVu Sans Mono";
+    QTest::newRow("installed, with substitutes")
+        << "DejaVu Sans Mono" << standIns << QStringList{"DejaVu Sans Mono"} << "DejaVu Sans Mono";
     QTest::newRow("missing, with substitutes")
         << "WQ No Such Family 1" << standIns << standIns << "DejaVu Serif";
     // Nothing to ask for instead: the family itself, and Qt's own fallback.
-    QTest::newRow("missing, without substitutes") << "WQ No Such Family 2" << QStringList{}
-                                                  << QStringList{"WQ No Such Family 2"} << "";
+    QTest::newRow("missing, without substitutes")
+        << "WQ No Such Family 2" << QStringList{} << QStringList{"WQ No Such Family 2"} << "";
 }
 
 void TestWindow::controlFontAsksForAnInstalledFamilyItself()

@@ -27,11 +27,12 @@ QImage imageInHugePages(const QSize &size)
     // One huge page more than needed, so that the pixels can start on a huge-page boundary.
     const std::size_t length = (bytes + hugePage - 1) / hugePage * hugePage;
     const std::size_t reserved = length + hugePage;
-    void *base = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void *base =
+        mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED)
         return {};
-    auto *pixels = reinterpret_cast<uchar *>(
-        (reinterpret_cast<quintptr>(base) + hugePage - 1) & ~quintptr(hugePage - 1));
+    auto *pixels = reinterpret_cast<uchar *>((reinterpret_cast<quintptr>(base) + hugePage - 1) &
+                                             ~quintptr(hugePage - 1));
     madvise(pixels, length, MADV_HUGEPAGE); // advice only: a refusal leaves ordinary pages
     struct Mapping
     {
@@ -44,8 +45,8 @@ QImage imageInHugePages(const QSize &size)
         munmap(mapping->base, mapping->length);
         delete mapping;
     };
-    QImage image(pixels, size.width(), size.height(), qsizetype(bytesPerLine),
-                 QImage::Format_RGB32, release, mapping);
+    QImage image(pixels, size.width(), size.height(), qsizetype(bytesPerLine), QImage::Format_RGB32,
+                 release, mapping);
     if (image.isNull())
         release(mapping);
     return image;

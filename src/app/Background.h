@@ -57,7 +57,7 @@ private:
 
     QString m_resource;
     QSize m_designed;
-    QRect m_rect; // the window
+    QRect m_rect;                   // the window
     std::future<QImage> m_decoding; // the whole picture, until the window's first paint
     QImage m_whole;                 // from the first paint until keepOnlyRedrawnParts()
     QRegion m_redrawn;
