@@ -53,13 +53,13 @@ QImage imageInHugePages(const QSize &size)
 }
 #endif
 
-// Decodes the part of the picture the reader was set to clip. A 32-bit picture of a megabyte or
+// Decodes the part of the picture the reader was set to clip. A 32-bit part of a megabyte or
 // more (the whole background) is decoded into huge pages where Linux offers them.
 QImage readPicture(QImageReader &reader)
 {
     QImage image;
 #ifdef Q_OS_LINUX
-    const QSize size = reader.clipRect().isValid() ? reader.clipRect().size() : reader.size();
+    const QSize size = reader.clipRect().size();
     if (qsizetype(size.width()) * size.height() * 4 >= (qsizetype(1) << 20) &&
         reader.imageFormat() == QImage::Format_RGB32)
         image = imageInHugePages(size);
@@ -114,10 +114,15 @@ Background::~Background()
         m_decoding.wait();
 }
 
-QRegion Background::paint(QPainter &painter, const QRegion &region)
+void Background::takeDecoded()
 {
     if (m_decoding.valid())
         m_whole = m_decoding.get();
+}
+
+QRegion Background::paint(QPainter &painter, const QRegion &region)
+{
+    takeDecoded();
     if (!m_whole.isNull()) {
         // The first paint (and any before keepOnlyRedrawnParts()): the whole window, less the
         // controls that cover their part themselves.
@@ -145,8 +150,7 @@ QRegion Background::paint(QPainter &painter, const QRegion &region)
 
 void Background::keepOnlyRedrawnParts()
 {
-    if (m_decoding.valid())
-        m_whole = m_decoding.get();
+    takeDecoded();
     if (m_whole.isNull())
         return;
     for (const QRect &rect : m_redrawn.intersected(m_whole.rect()))
@@ -157,11 +161,8 @@ void Background::keepOnlyRedrawnParts()
 qsizetype Background::heldBytes()
 {
     // Until the first paint is done the whole picture is held, once decoded.
+    takeDecoded();
     qsizetype bytes = m_whole.sizeInBytes();
-    if (m_decoding.valid()) {
-        m_decoding.wait();
-        bytes += qsizetype(m_rect.width()) * m_rect.height() * 4;
-    }
     for (const Part &part : m_parts)
         bytes += part.pixels.sizeInBytes();
     return bytes;

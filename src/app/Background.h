@@ -54,6 +54,8 @@ private:
         QRect rect;
         QImage pixels;
     };
+    // The whole picture, once decoded, moved from m_decoding to m_whole (waiting for it).
+    void takeDecoded();
 
     QString m_resource;
     QSize m_designed;
