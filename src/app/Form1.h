@@ -15,8 +15,10 @@
 #include "pictures/DeckCheck.h"
 #include "platform/Platform.h"
 
+#include <QFont>
 #include <QHash>
 #include <QList>
+#include <QMargins>
 #include <QWidget>
 
 #include <functional>
@@ -24,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+class QScreen;
 class QTimer;
 
 namespace wq::app {
@@ -60,8 +63,8 @@ public:
     QWidget *control(const QString &name) const { return m_controls.value(name); }
     QTimer *timer(const QString &name) const;
 
-    // How large the window is drawn against its designed size, chosen when it is made: 1 where
-    // the screen holds it, less on a small screen (WindowScale.h).
+    // How large the window is drawn against its designed size: 1 where the screen it is on holds
+    // it with its frame, less on a small screen (WindowScale.h).
     qreal scale() const { return m_scale; }
 
 Q_SIGNALS:
@@ -71,17 +74,31 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();
+    void placeControls();
+    // The scale at which the window with its frame fits a free area of that size.
+    qreal fittingScale(const QSize &available);
+    // The window manager's frame round the window: the one it has on the screen, or the one the
+    // window manager says it will put round it, or else an allowance (WindowScale.h).
+    QMargins frame();
+    void setScale(qreal scale);
+    // Takes the scale of the screen the window is on.
+    void fitScreen();
     void keepRedrawnBackground();
     void createDrill();
     void createConnections();
     void loadFeedbackPictures();
 
     Services m_services;
-    qreal m_scale = 1;
+    qreal m_scale = 0;
+    QFont m_systemFont; // the window's font before it is scaled
+    bool m_followsScreens = true;
+    bool m_watchingScreen = false;
+    bool m_backgroundRenewed = false;
     Background m_background;
     bool m_painted = false;
     QHash<QString, QWidget *> m_controls;
