@@ -251,10 +251,21 @@ void Form1::createControls()
 void Form1::placeControls()
 {
     // Every place, size and font is derived here, at the window's scale, and nowhere else.
+    const QFont designedWindowFont = controlFont(windowDefaultFont(), m_systemFont);
     for (const ControlSpec &row : controlTable()) {
-        if (QWidget *widget = m_controls.value(row.name)) {
-            widget->setGeometry(pixelRect(row, m_scale));
-            widget->setFont(controlFont(scaledFont(row.font, m_scale, logicalDpiY()), font()));
+        QWidget *widget = m_controls.value(row.name);
+        if (!widget)
+            continue;
+        widget->setGeometry(pixelRect(row, m_scale));
+        widget->setFont(controlFont(scaledFont(row.font, m_scale, logicalDpiY()), font()));
+        // A caption keeps the lines it has at the designed size: whole-pixel font sizes would
+        // otherwise move a line break.
+        if (auto *caption = qobject_cast<platform::CaptionLabel *>(widget)) {
+            if (m_scale == 1)
+                caption->setDesignedLayout(QFont(), 0);
+            else
+                caption->setDesignedLayout(controlFont(row.font, designedWindowFont),
+                                           pixelRect(row, 1).width());
         }
     }
 }
