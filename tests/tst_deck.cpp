@@ -3,10 +3,10 @@
 
 #include "DeckFixture.h"
 
-#include "app/Fonts.h"
 #include "deck/DeckCommand.h"
 #include "deck/DeckFolder.h"
 #include "deck/ShapePicture.h"
+#include "fonts/FontFamilies.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -157,9 +157,9 @@ void TestDeck::theDrillsKaiFace()
 {
     // Without the build's subsets of the drill's faces: the deck draws any character a learner
     // types, so it takes the full face that the drill's Kai subset is cut from.
-    wq::app::installFontSubstitutes(QString());
-    const QFont drills =
-        wq::app::controlFont({QStringLiteral("標楷體"), QFont::Normal, 20}, QFont());
+    wq::fonts::installFontSubstitutes(QString());
+    QFont drills(wq::fonts::kKaiFamily);
+    drills.setPixelSize(20);
     QCOMPARE(QFontInfo(shapeFont(40)).family(), QFontInfo(drills).family());
     QCOMPARE(QFontInfo(shapeFont(40)).family(), QStringLiteral("AR PL UKai TW"));
 }

@@ -1,6 +1,6 @@
 #include "ShapeFile.h"
 
-#include "drill/LetterTable.h"
+#include "pictures/Deck.h"
 
 #include <QChar>
 #include <QFile>
@@ -150,10 +150,8 @@ bool isMark(char32_t codePoint)
 // Index of the letter in the drill's table, or -1 for x, z and anything else.
 int letterIndex(char letter)
 {
-    const auto &letters = drill::kLetters;
-    const auto found = std::find_if(letters.begin(), letters.end(),
-                                    [letter](const drill::Letter &l) { return l.name == letter; });
-    return found == letters.end() ? -1 : int(found - letters.begin());
+    const std::size_t found = pictures::kDeckLetters.find(letter);
+    return found == std::string_view::npos ? -1 : int(found);
 }
 
 std::optional<char> asciiLetter(const QString &text)
@@ -190,7 +188,7 @@ QStringList words(const QString &line)
 struct Parser
 {
     ShapeFile result;
-    std::array<LetterShapes, drill::kLetterCount> seen{};
+    std::array<LetterShapes, pictures::kDeckLetterCount> seen{};
 
     void refuse(int line, const QString &text) { result.problems.append({line, text}); }
     void noteKey(int line, const QByteArray &bytes);
@@ -344,7 +342,7 @@ void Parser::finish(int lineCount)
     QStringList missing;
     for (std::size_t i = 0; i < seen.size(); ++i) {
         if (seen[i].line == 0)
-            missing << QString(QLatin1Char(drill::kLetters[i].name));
+            missing << QString(QLatin1Char(pictures::kDeckLetters[i]));
     }
     if (!missing.isEmpty()) {
         const QString list = missing.join(QLatin1String(", "));

@@ -1,5 +1,7 @@
 #include "ShapePicture.h"
 
+#include "fonts/FontFamilies.h"
+
 #include <QColor>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -15,8 +17,6 @@ namespace wq::deck {
 
 namespace {
 
-// The sample deck's paper colour, so that both decks look alike.
-const QColor kPaperColour(246, 243, 236);
 const QColor kInkColour(0, 0, 0);
 constexpr double kMargin = 16;
 // Share of its cell a shape may fill: the rest keeps neighbouring shapes apart.
@@ -76,8 +76,8 @@ QSizeF measure(const QString &shape, const QFont &font)
 QFont shapeFont(int pixelSize)
 {
     QFont font;
-    font.setFamilies(
-        {QStringLiteral("標楷體"), QStringLiteral("AR PL UKai TW"), QStringLiteral("TW-Kai")});
+    // The full faces, not the build's subset: a learner types characters the drill never shows.
+    font.setFamilies(QStringList{fonts::kKaiFamily} + fonts::fullFaces(fonts::kKaiFamily));
     font.setPixelSize(pixelSize);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -176,7 +176,7 @@ QList<DeckProblem> checkShapes(const LetterShapes &letter)
 QImage drawLetterPicture(const QStringList &shapes)
 {
     QImage picture(kPictureSize, QImage::Format_RGB32);
-    picture.fill(kPaperColour);
+    picture.fill(pictures::kPaperColour);
     const ShapeLayout layout = layOutShapes(shapes);
     const QFont font = shapeFont(std::max(1, layout.pixelSize));
     QPainter painter(&picture);

@@ -7,6 +7,7 @@
 
 #include "DeckProblem.h"
 #include "ShapeFile.h"
+#include "pictures/Deck.h"
 
 #include <QFont>
 #include <QImage>
@@ -18,7 +19,7 @@
 namespace wq::deck {
 
 // The drill's picture box: a picture of this size is shown as it is, unscaled.
-inline constexpr QSize kPictureSize(433, 481);
+inline constexpr QSize kPictureSize = pictures::kLetterPictureSize;
 // Smallest and largest font size, in pixels, a shape is drawn at. Below the smallest, a Kai
 // character of many strokes is hard to read; the largest leaves a margin around a single shape.
 inline constexpr int kMinPixelSize = 40;
