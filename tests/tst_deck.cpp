@@ -411,10 +411,10 @@ void TestDeck::command_data()
     QTest::newRow("a letter twice") << shapeFile({}, "a 春\n") << 1
                                     << "shapes.txt:25: 字母 a 重複（第 1 行已有） / letter a given "
                                        "twice (already on line 1)";
-    QTest::newRow("z")
-        << shapeFile({}, "z 春\n") << 1
-        << "shapes.txt:25: 練習時從不出現字母 z，所以它不能有字形 / letter z is never "
-           "drawn by the drill, so it takes no shapes";
+    QTest::newRow("a letter run into its shape")
+        << shapeFile({{'a', "a:春"}}) << 1
+        << "shapes.txt:1: 「a:春」不是字母鍵；字母 a 與字形之間要有空白 / unknown key 「a:春」: "
+           "put a blank between the letter a and its shapes";
     QTest::newRow("an unknown key") << shapeFile({}, "? 春\n") << 1
                                     << "shapes.txt:25: 「?」不是字母鍵；鍵是 a–w 或 y 其中一個字母 "
                                        "/ unknown key 「?」: a key is one letter, a–w or y";
@@ -523,7 +523,7 @@ void TestDeck::manyProblemsAreCut()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shapes.txt"));
-    writeFile(path, shapeFile({}, QByteArray("x 春\n").repeated(100)));
+    writeFile(path, shapeFile({}, QByteArray("? 春\n").repeated(100)));
     const CommandResult result = runCommand({path, dir.filePath(QStringLiteral("pic"))});
     QCOMPARE(result.status, 1);
     const QStringList lines = result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

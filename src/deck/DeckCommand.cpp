@@ -78,6 +78,8 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
     const QString &folder = names[1];
 
     const ShapeFile parsed = readShapeFile(shapeFile);
+    for (const DeckProblem &note : parsed.notes)
+        err << formatProblem(shapeFile, note) << '\n';
     if (!parsed.ok()) {
         sayProblems(shapeFile, parsed.problems, err);
         return kExitRefused;
