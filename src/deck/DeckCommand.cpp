@@ -1,7 +1,11 @@
 #include "DeckCommand.h"
 
+#include "LookAlike.h"
 #include "ShapeFile.h"
 #include "ShapePicture.h"
+#include "fonts/FontFamilies.h"
+
+#include <QMap>
 
 namespace wq::deck {
 
@@ -20,6 +24,55 @@ void sayProblems(const QString &fileName, const QList<DeckProblem> &problems, QT
                    .arg(problems.size() - shown);
     }
     err << QStringLiteral("%1: 沒有寫入任何圖片 / nothing written\n").arg(kProgram);
+}
+
+// Which letters were drawn in a face other than the Kai face, one line for each face; and, when no
+// Kai face is installed at all, that it is not.
+QStringList faceNotes(const QList<LetterShapes> &letters, const QList<QString> &faces)
+{
+    const QString kai = installedKaiFace();
+    QList<QString> used; // in the order first used
+    QMap<QString, QStringList> lettersOf;
+    for (qsizetype i = 0; i < letters.size(); ++i) {
+        if (!kai.isEmpty() && faces[i] == kai)
+            continue;
+        if (!used.contains(faces[i]))
+            used << faces[i];
+        lettersOf[faces[i]] << QString(QLatin1Char(letters[i].letter));
+    }
+    QStringList notes;
+    if (kai.isEmpty()) {
+        const QString kaiFaces =
+            (QStringList{fonts::kKaiFamily} + fonts::fullFaces(fonts::kKaiFamily))
+                .join(QLatin1String(", "));
+        notes << bilingual(QStringLiteral("沒有安裝楷書字型（%1）").arg(kaiFaces),
+                           QStringLiteral("no Kai face is installed (%1)").arg(kaiFaces));
+    }
+    for (const QString &face : std::as_const(used)) {
+        const QStringList &drawnIn = lettersOf[face];
+        const QString list = drawnIn.join(QLatin1String(", "));
+        const QString plural = drawnIn.size() > 1 ? QStringLiteral("s") : QString();
+        if (face.isEmpty()) {
+            notes << bilingual(
+                QStringLiteral(
+                    "沒有一個已安裝的字型能畫出字母 %1 的全部字形：每個字以能畫它的字型畫出")
+                    .arg(list),
+                QStringLiteral("no one installed face has every character of letter%1 %2: each "
+                               "character is drawn in a face that has it")
+                    .arg(plural, list));
+        } else if (kai.isEmpty()) {
+            notes << bilingual(QStringLiteral("字母 %1 以 %2 畫出").arg(list, face),
+                               QStringLiteral("letter%1 %2 drawn in %3").arg(plural, list, face));
+        } else {
+            notes << bilingual(
+                QStringLiteral("字母 %1 以 %2 畫出：楷書字型 %3 缺少其中的字").arg(list, face, kai),
+                QStringLiteral("letter%1 %2 drawn in %3: the Kai face %4 lacks some of %5 "
+                               "characters")
+                    .arg(plural, list, face, kai,
+                         drawnIn.size() > 1 ? QStringLiteral("their") : QStringLiteral("its")));
+        }
+    }
+    return notes;
 }
 
 } // namespace
@@ -84,23 +137,42 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
         sayProblems(shapeFile, parsed.problems, err);
         return kExitRefused;
     }
+    // One face for each picture, and what the learner should know about the faces.
+    QList<QString> faces;
     QList<DeckProblem> problems;
-    for (const LetterShapes &letter : parsed.letters)
-        problems << checkShapes(letter);
+    for (const LetterShapes &letter : parsed.letters) {
+        faces << pictureFace(letter.shapes);
+        problems << checkShapes(letter, faces.back());
+    }
     if (!problems.isEmpty()) {
         sayProblems(shapeFile, problems, err);
         return kExitRefused;
     }
 
-    QList<DeckPicture> pictures;
-    for (const LetterShapes &letter : parsed.letters) {
-        pictures.append({QString(QLatin1Char(letter.letter)) + QLatin1String(".bmp"),
-                         drawLetterPicture(letter.shapes)});
+    QList<LetterPicture> drawn;
+    for (qsizetype i = 0; i < parsed.letters.size(); ++i) {
+        const LetterShapes &letter = parsed.letters[i];
+        drawn.append({letter.letter, letter.line, drawLetterPicture(letter.shapes, faces[i])});
     }
-    if (const QString problem = writeDeck(folder, pictures, sample); !problem.isEmpty()) {
+    if (const QList<DeckProblem> same = lookAlikes(drawn); !same.isEmpty()) {
+        sayProblems(shapeFile, same, err);
+        return kExitRefused;
+    }
+
+    QList<DeckPicture> pictures;
+    for (const LetterPicture &picture : std::as_const(drawn))
+        pictures.append(
+            {QString(QLatin1Char(picture.letter)) + QLatin1String(".bmp"), picture.image});
+    QStringList folderNotes;
+    if (const QString problem = writeDeck(folder, pictures, sample, &folderNotes);
+        !problem.isEmpty()) {
         sayProblems(folder, {{0, problem}}, err);
         return kExitRefused;
     }
+    for (const QString &note : faceNotes(parsed.letters, faces))
+        err << kProgram << QLatin1String(": ") << note << '\n';
+    for (const QString &note : std::as_const(folderNotes))
+        err << formatProblem(folder, {0, note}) << '\n';
     out << QStringLiteral("%1: 已把 %2 張字母圖片寫入 %3 / wrote %2 letter pictures into %3\n")
                .arg(kProgram)
                .arg(pictures.size())

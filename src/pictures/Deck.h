@@ -23,6 +23,10 @@ constexpr bool isDeckLetter(char letter)
 // The drill's letter picture box: a picture of this size is shown as it is, unscaled.
 inline constexpr QSize kLetterPictureSize(433, 481);
 
+// The smallest factor the window draws the letter picture at (the whole window drawn smaller on
+// a small screen): the least a learner sees of a picture.
+inline constexpr qreal kSmallestPictureScale = 0.7;
+
 // The paper the letter pictures are drawn on, so that every deck looks alike.
 inline constexpr QColor kPaperColour(246, 243, 236);
 
