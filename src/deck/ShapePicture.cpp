@@ -7,7 +7,6 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -99,18 +98,17 @@ QString installedKaiFace()
 
 namespace {
 
-// The face itself, with no fallback; an invalid font when the family is not installed.
+// The face itself, with no fallback; an invalid font when the family is not installed. Not kept
+// between calls: Qt's own font cache keeps the face loaded, and a font held past the
+// application's end would outlive the font database it comes from.
 QRawFont rawFace(const QString &family)
 {
-    static QHash<QString, QRawFont> faces;
-    if (const auto known = faces.constFind(family); known != faces.constEnd())
-        return *known;
-    QFont font = pictureFont(family, kMeasureSize);
-    QRawFont raw = QRawFont::fromFont(font);
+    const QFont font = pictureFont(family, kMeasureSize);
+    const QRawFont raw = QRawFont::fromFont(font);
     if (raw.familyName().compare(family, Qt::CaseInsensitive) != 0 &&
         QFontInfo(font).family().compare(family, Qt::CaseInsensitive) != 0)
-        raw = QRawFont();
-    return *faces.insert(family, raw);
+        return {};
+    return raw;
 }
 
 // Characters a face need not hold itself: variation selectors choose among a character's glyphs
