@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
     QApplication application(qtArgc, argv);
     qInstallMessageHandler(nullptr);
     QApplication::setApplicationName(QStringLiteral("wq-drill"));
-    QApplication::setDesktopFileName(QStringLiteral("wq-drill"));
+    QApplication::setDesktopFileName(QStringLiteral("example.c_seed_65e4dd22.wqdrill"));
     wq::app::installFontSubstitutes(QCoreApplication::applicationDirPath());
     wq::app::installAccessibleRoles();
 
