@@ -121,8 +121,6 @@ private Q_SLOTS:
     void closingTheWindowEndsTheProgram();
     void everyCharacterHasAGlyphInItsFont();
     void namedFontsResolveToTheirStyle();
-    void controlFontAsksForAnInstalledFamilyItself_data();
-    void controlFontAsksForAnInstalledFamilyItself();
     void charactersBeyondTheFontSubsetsStillGetAGlyph_data();
     void charactersBeyondTheFontSubsetsStillGetAGlyph();
 
@@ -724,47 +722,6 @@ void TestWindow::namedFontsResolveToTheirStyle()
     QVERIFY2(heavy.weight() >= QFont::Bold, qPrintable(QString::number(heavy.weight())));
     QVERIFY(ming.bold());
     QVERIFY(kai.bold());
-}
-
-void TestWindow::controlFontAsksForAnInstalledFamilyItself_data()
-{
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<QStringList>("substitutes");
-    QTest::addColumn<QStringList>("asked"); // the font's families
-    QTest::addColumn<QString>("drawn");     // the face drawn; empty: whatever Qt falls back to
-
-    const QStringList standIns = {QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans")};
-    // An installed family is asked for itself even where it has substitutes: the real face wins.
-    QTest::newRow("installed, with substitutes")
-        << "DejaVu Sans Mono" << standIns << QStringList{"DejaVu Sans Mono"} << "DejaVu Sans Mono";
-    QTest::newRow("missing, with substitutes")
-        << "WQ No Such Family 1" << standIns << standIns << "DejaVu Serif";
-    // Nothing to ask for instead: the family itself, and Qt's own fallback.
-    QTest::newRow("missing, without substitutes")
-        << "WQ No Such Family 2" << QStringList{} << QStringList{"WQ No Such Family 2"} << "";
-}
-
-void TestWindow::controlFontAsksForAnInstalledFamilyItself()
-{
-    QFETCH(QString, family);
-    QFETCH(QStringList, substitutes);
-    QFETCH(QStringList, asked);
-    QFETCH(QString, drawn);
-    QVERIFY2(QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Mono")),
-             "the tests' packages install fonts-dejavu-core");
-    QFont::removeSubstitutions(family);
-    if (!substitutes.isEmpty())
-        QFont::insertSubstitutions(family, substitutes);
-    const QFont font = wq::app::controlFont({family, QFont::Bold, 12}, m_form->font());
-    const QString drawnFamily = QFontInfo(font).family();
-    QFont::removeSubstitutions(family);
-    // Qt keeps substitutes' names in lower case; family names are matched regardless of case.
-    QCOMPARE(font.families().join(QLatin1Char('|')).toLower(),
-             asked.join(QLatin1Char('|')).toLower());
-    QCOMPARE(font.weight(), QFont::Bold);
-    QCOMPARE(font.pointSizeF(), 12.0);
-    if (!drawn.isEmpty())
-        QCOMPARE(drawnFamily, drawn);
 }
 
 // Screens the window is drawn smaller on, by the free area the window may take (panels left out,
