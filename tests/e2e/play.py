@@ -57,6 +57,7 @@ def play(desk):
     wait_for("the information box to close", lambda: not a11y.windows("alert"), timeout=10)
     window.wrong += 1
     window.expect_counts("after the information box closed (F12)")
+    log(f"F12 -> 正確 {window.correct}, 錯誤 {window.wrong}")
 
     window.focus()
     for _ in range(3):

@@ -74,7 +74,7 @@ status=$?
 left_over() {
     local environ
     for environ in /proc/[0-9]*/environ; do
-        tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "WQ_E2E_SESSION=$home" &&
+        tr '\0' '\n' 2>/dev/null <"$environ" | grep -qxF "WQ_E2E_SESSION=$home" &&
             basename "$(dirname "$environ")"
     done
 }

@@ -240,7 +240,8 @@ class Window:
         if not any(text.startswith(message) for text in texts):
             raise Failure(f"the summary message reads {texts!r}, expected {message!r}")
         log(f"summary message: {next(t for t in texts if t.startswith(message))!r}")
-        return self.display.windows("^wq-drill$")[0]
+        return wait_for("the summary message's window", lambda: self.display.windows(
+            "^wq-drill$"), timeout=10)[0]
 
     def close_summary(self):
         """Like a learner, dismisses the summary with Enter (its title is the program's name)."""
