@@ -5,7 +5,7 @@ _NET_WM_STRUT_PARTIAL. It stays until it is ended."""
 import signal
 import sys
 
-from Xlib import X, Xatom, display
+from Xlib import X, Xatom, Xutil, display
 
 
 def main():
@@ -17,6 +17,10 @@ def main():
                                        background_pixel=screen.black_pixel)
     atom = shown.intern_atom
     window.set_wm_name("panel")
+    # Its place as given, not one the window manager chooses.
+    window.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.USSize | Xutil.PPosition
+                               | Xutil.PSize, x=0, y=screen_height - height, width=width,
+                               height=height)
     window.change_property(atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
                            [atom("_NET_WM_WINDOW_TYPE_DOCK")])
     # left, right, top, bottom, then the start and end of each: bottom spans the whole width.
