@@ -12,7 +12,8 @@ TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick file
                libxdamage-dev # bench/ start-up probe
                openbox     # e2e: a window manager's frame
                python3-xlib x11-xserver-utils # e2e: a panel (tests/e2e/wqe2e/x11_panel.py), xrandr
-               fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin) # e2e: input methods
+               fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin # e2e: input methods
+               qt6-wayland sway wtype grim) # e2e on Wayland: the plugin, a compositor, keys, screenshots
 
 missing_packages() {
     local package

@@ -145,11 +145,12 @@ def input_method(desk, name):
     field = window.input_box()
     if display.has_pointer:
         window.click(field)
-    im.switch_on()
+    im.switch_on(in_text_box=True)
     log(f"switched pinyin on in the input box; {im.state()}")
     display.type("ni", delay_ms=80)
-    wait_for(f"{im.name}'s candidate window over the input box", im.candidates_showing,
-             timeout=10)
+    shown = wait_for(f"{im.name}'s candidate window over the input box",
+                     im.candidates_showing, timeout=10)
+    log(f"{im.name} shows candidates: {' '.join(shown)[:80]}")
     display.keys("space")
     composed = wait_for("a Chinese character composed in the input box", lambda: (
         len(a11y.text_of(field)) == 1 and "\u4e00" <= a11y.text_of(field) <= "\u9fff",

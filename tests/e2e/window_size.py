@@ -38,13 +38,22 @@ def check_size(desk, window, expect, on):
     monitor = monitor_of(display, outer)
     log(f"the window at {client}, with its frame at {outer}, on monitor {monitor} of "
         f"{display.outputs()}")
+    if monitor is None and desk.wayland:
+        monitor = monitor_of(display, client)
     if monitor is None:
         raise Failure(f"the window with its frame at {outer} lies on no single monitor "
                       f"{display.outputs()}")
     if on is not None and monitor != on:
         raise Failure(f"the window opened on monitor {monitor}, not {on}")
     area = display.work_area() if monitor == 1 else display.outputs()[monitor - 1]
-    if not inside(outer, area):
+    if desk.wayland:
+        # Where the window goes is the compositor's choice (sway centres the client area and
+        # lets the title bar reach past the top when little room is left): the program's part
+        # is a size that fits.
+        if outer[2] > area[2] or outer[3] > area[3]:
+            raise Failure(f"the window with its frame, {outer[2]} x {outer[3]}, is larger than "
+                          f"the output {area}")
+    elif not inside(outer, area):
         raise Failure(f"the window with its frame at {outer} reaches past the free area {area}")
 
     ratio = float(os.environ.get("QT_SCALE_FACTOR", "1"))  # device pixels per pixel
@@ -108,7 +117,7 @@ def window_size(desk):
 
     # 3 correct keys in 20 seconds: 0.15 a second.
     box = window.expect_summary(PERIOD_SECONDS, "0.15")
-    placed = desk.display.outer_place(box)
+    placed = (desk.display.place if desk.wayland else desk.display.outer_place)(box)
     if monitor_of(desk.display, placed) is None:
         raise Failure(f"the summary message at {placed} reaches past the screen")
     window.close_summary()

@@ -68,9 +68,25 @@ class Fcitx5(InputMethod):
             self.daemon.poll() is None and bus_name_owned("org.fcitx.Fcitx5"),
             f"status {self.daemon.poll()}"), timeout=30)
         log("fcitx5 is up")
+        if self.display.qt_platform == "wayland":
+            # On Wayland fcitx5 hands the candidates to the program's input context, which draws
+            # them in a popup of its own: they are read from the bus on their way there.
+            self.monitor = self.session.spawn("fcitx5-candidates", [
+                "dbus-monitor", "--session", "type='signal',interface='org.fcitx.Fcitx."
+                "InputContext1',member='UpdateClientSideUI'"])
 
-    def switch_on(self):
-        run("fcitx5-remote", "-o")
+    def switch_on(self, in_text_box=False):
+        """Pinyin on. In a text box, asked again until fcitx5 says the box has it (the program
+        may not have told fcitx5 of its focus yet)."""
+        if not in_text_box:
+            run("fcitx5-remote", "-o")
+            return
+
+        def on():
+            run("fcitx5-remote", "-o")
+            name = command("fcitx5-remote", "-n").stdout.strip()
+            return name == "pinyin", name
+        wait_for("fcitx5 to switch pinyin on", on, timeout=10, interval=0.2)
 
     def switch_off(self):
         run("fcitx5-remote", "-c")
@@ -80,10 +96,34 @@ class Fcitx5(InputMethod):
                f"({command('fcitx5-remote', '-n').stdout.strip()})"
 
     def candidates_showing(self):
-        """fcitx5's candidate windows on show (X11: its windows of class fcitx)."""
+        """fcitx5's candidate windows on show: on X11 its windows of class fcitx; on Wayland
+        the candidates of the last panel fcitx5 sent to the program, if any."""
+        if self.display.qt_platform == "wayland":
+            return last_client_side_candidates(self.session.log_tail("fcitx5-candidates",
+                                                                     20000))
         found = run("xdotool", "search", "--onlyvisible", "--class", "fcitx", check=False,
                     text=True)
         return found.stdout.split()
+
+
+def last_client_side_candidates(monitored):
+    """The candidates (the fifth argument, an array) of the last UpdateClientSideUI signal in
+    dbus-monitor's output, as the lines that list them; [] when there are none."""
+    signals = monitored.split("\nsignal ")
+    if len(signals) < 2:
+        return []
+    arrays, depth, current = [], 0, None
+    for line in signals[-1].splitlines()[1:]:
+        text = line.strip()
+        if depth == 0 and text.endswith("array ["):
+            current = []
+            arrays.append(current)
+        elif depth >= 1 and current is not None and text not in ("]", "}"):
+            current.append(text)
+        depth += text.count("[") + text.count("{") - text.count("]") - text.count("}")
+        if depth == 0:
+            current = None
+    return arrays[3] if len(arrays) > 3 else []
 
 
 class IBus(InputMethod):
@@ -108,7 +148,7 @@ class IBus(InputMethod):
         wait_for("ibus-daemon's address", address, timeout=30)
         log("ibus-daemon is up")
 
-    def switch_on(self):
+    def switch_on(self, in_text_box=False):
         # Sets the engine of the focused input context, and IBus's global engine.
         command("ibus", "engine", "libpinyin")
         wait_for("IBus's engine to be libpinyin", lambda: (
