@@ -1,10 +1,8 @@
 """Reading the window as a screen reader does: the program's accessibility tree on the session's
 accessibility bus (AT-SPI)."""
 
-import os
-import subprocess
 
-from .core import log, wait_for
+from .core import Failure, log, wait_for
 
 
 def start_bus(session):
@@ -73,7 +71,6 @@ class Accessibility:
         """The one object of that role (and name); fails naming what there is otherwise."""
         found = self.find_all(root, role, name=name)
         if len(found) != 1:
-            from .core import Failure
             roles = sorted({(o.getRoleName(), self.name(o)) for o, _ in self.walk(root)})
             raise Failure(f"no single {role} named {name!r}; found {roles}")
         return found[0]

@@ -11,8 +11,6 @@ import json
 import os
 import pwd
 import re
-import shutil
-import subprocess
 import time
 
 from .core import Failure, log, output, run, wait_for

@@ -268,9 +268,9 @@ class Window:
             matches = speed is not None or len(speed_text) == 1
             compared = [want[2] if t in speed_text and speed is None else t for t in texts]
             return matches and compared == sorted(want), texts
-        wait_for(f"the results {want}", shown, timeout=10)
+        texts = wait_for(f"the results {want}", shown, timeout=10)
         wait_for("開始 to be enabled again", lambda: self.a11y.enabled(self.start), timeout=10)
-        log(f"results: {want}")
+        log(f"results: {texts}")
 
     def finish_period(self, seconds, speed=None):
         """The period runs out: the summary message, closed with Enter, and the results."""

@@ -5,7 +5,7 @@ import os
 import shutil
 import subprocess
 
-from .core import Failure, log, run, wait_for
+from .core import log, run, wait_for
 
 QT_INPUT_CONTEXTS = "/usr/lib/{}/qt6/plugins/platforminputcontexts"
 

@@ -6,7 +6,7 @@ import subprocess
 import tempfile
 import time
 
-from .core import Failure, log, wait_for
+from .core import Failure, log
 
 
 def descendants(pid):
