@@ -5,31 +5,25 @@
 // program accepts could need (a header claiming 100,000 x 100,000 pixels costs nothing).
 
 #include "FakePlatform.h"
+#include "PictureFixtures.h"
 
 #include "app/Form1.h"
 #include "pictures/PictureFolder.h"
 #include "platform/PictureView.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QtEndian>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 using namespace wq;
 using pictures::LoadedPicture;
+using namespace wq::test;
 
 namespace {
 
@@ -48,122 +42,6 @@ const QColor kTopLeft(220, 20, 20), kTopRight(20, 200, 20), kBottomLeft(20, 20, 
 const QColor kSinglePixel(200, 0, 200);
 const QColor kPngColour(0, 160, 160);
 const QColor kJpegColour(240, 120, 0);
-
-bool runningAsRoot()
-{
-    return geteuid() == 0;
-}
-
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    return image.save(&buffer, format) ? bytes : QByteArray();
-}
-
-QImage filled(int width, int height, const QColor &colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Header of an uncompressed 24-bit bitmap, bottom row first.
-QByteArray bitmapHeader(qint32 width, qint32 height)
-{
-    const qint64 rowBytes = (qint64(width) * 3 + 3) / 4 * 4;
-    QByteArray header(54, '\0');
-    auto *p = reinterpret_cast<uchar *>(header.data());
-    p[0] = 'B';
-    p[1] = 'M';
-    qToLittleEndian<quint32>(quint32(54 + rowBytes * height), p + 2);
-    qToLittleEndian<quint32>(54, p + 10);
-    qToLittleEndian<quint32>(40, p + 14);
-    qToLittleEndian<qint32>(width, p + 18);
-    qToLittleEndian<qint32>(height, p + 22);
-    qToLittleEndian<quint16>(1, p + 26);
-    qToLittleEndian<quint16>(24, p + 28);
-    return header;
-}
-
-// Writes a bitmap row by row (a 4000 x 4000 one never sits in memory whole). With keepBytes
-// the file is cut after that many bytes.
-bool writeBitmap(const QString &path, int width, int height,
-                 const std::function<QColor(int x, int y)> &colour, qint64 keepBytes = -1)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray bytes = bitmapHeader(width, height);
-    QByteArray row((width * 3 + 3) / 4 * 4, '\0');
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            const QColor c = colour(x, y);
-            row[3 * x] = char(c.blue());
-            row[3 * x + 1] = char(c.green());
-            row[3 * x + 2] = char(c.red());
-        }
-        bytes += row;
-        if (bytes.size() > (1 << 20) || y == 0) {
-            if (file.write(bytes) != bytes.size())
-                return false;
-            bytes.clear();
-        }
-    }
-    return keepBytes < 0 || file.resize(keepBytes);
-}
-
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray pngChunk(const char *type, const QByteArray &data)
-{
-    QByteArray chunk(4, '\0');
-    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
-    const QByteArray typed = QByteArray(type) + data;
-    QByteArray crc(4, '\0');
-    qToBigEndian<quint32>(crc32(typed), crc.data());
-    return chunk + typed + crc;
-}
-
-// A PNG whose header says 100,000 x 100,000 RGB pixels, followed by a few bytes of "pixels".
-QByteArray hugePngClaim()
-{
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(100'000, header.data());
-    qToBigEndian<quint32>(100'000, header.data() + 4);
-    header[8] = 8; // bits per sample
-    header[9] = 2; // RGB
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
-           pngChunk("IDAT", QByteArray(16, '\x55')) + pngChunk("IEND", {});
-}
-
-// A small JPEG whose frame header is changed to claim 65,500 x 65,500 pixels, the most Qt takes.
-QByteArray hugeJpegClaim()
-{
-    QByteArray jpeg = encoded(filled(16, 16, kJpegColour), "JPEG");
-    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
-    if (frame < 0)
-        return {};
-    qToBigEndian<quint16>(65'500, jpeg.data() + frame + 5); // height
-    qToBigEndian<quint16>(65'500, jpeg.data() + frame + 7); // width
-    return jpeg;
-}
 
 // Peak resident memory (VmHWM) or resident memory (VmRSS) of this process, in KB.
 qint64 statusKb(const char *field)
@@ -218,7 +96,8 @@ private Q_SLOTS:
     void initTestCase();
     void hugeClaimsCostNoMemory_data();
     void hugeClaimsCostNoMemory();
-    void startUpNamesEachBadFileOnce();
+    void startUpMessage_data();
+    void startUpMessage();
     void letterDraw_data();
     void letterDraw();
     void periodDrawsEveryLetter();
@@ -330,54 +209,84 @@ std::unique_ptr<app::Form1> TestHostilePictures::makeWindow()
     return std::make_unique<app::Form1>(std::move(services));
 }
 
-void TestHostilePictures::startUpNamesEachBadFileOnce()
+void TestHostilePictures::startUpMessage_data()
 {
-    m_dialogs.messages.clear();
-    const auto window = makeWindow();
-    window->load();
+    QTest::addColumn<bool>("picFolder");
+    QTest::addColumn<QStringList>("changes"); // "kind:file"
+    QTest::addColumn<QStringList>("named");   // the files the one message names
+    QTest::addColumn<bool>("paintFirst");     // else 開始 is clicked before any paint
 
-    QCOMPARE(m_dialogs.messages.size(), 1);
-    const test::FakeDialogs::Message &message = m_dialogs.messages.first();
-    QCOMPARE(message.icon, platform::MessageIcon::Warning);
-    QCOMPARE(message.title, QStringLiteral("圖片檔有問題"));
-    QVERIFY(message.text.startsWith(QStringLiteral("下列圖片檔無法使用：\r\n\r\n")));
+    // clang-format off
+    QTest::newRow("a sound deck") << true << QStringList{} << QStringList{} << true;
+    // The header check finds the first, only decoding finds the second: one message all the same.
+    QTest::newRow("correct missing, incorrect damaged behind a sound header")
+        << true << QStringList{"missing:correct.bmp", "png pixels broken:incorrect.bmp", "text:q.bmp"}
+        << QStringList{"correct.bmp", "incorrect.bmp", "q.bmp"} << true;
+    QTest::newRow("correct damaged, a period started before any paint")
+        << true << QStringList{"png pixels broken:correct.bmp", "missing:k.bmp"}
+        << QStringList{"correct.bmp", "k.bmp"} << false;
+    QTest::newRow("no pic folder at all") << false << QStringList{} << kDeckFiles << true;
+    // clang-format on
+}
 
-    QList<QPair<char, QString>> bad = {
-        {'a', kUnreadable},    {'b', kCutShort},       {'c', kUnreadable}, {'d', kHugePngClaim},
-        {'i', kHugeJpegClaim}, {'k', kFolder},         {'m', kNotAFile},   {'o', kNotAFile},
-        {'q', kUnreadable},    {'r', kHugeBitmapClaim}};
-    if (!runningAsRoot())
-        bad.append({'n', kNoPermission});
-    const QStringList lines = message.text.split(QStringLiteral("\r\n"));
-    for (const auto &[letter, reason] : bad) {
-        const QString line = letterPath(letter) + QStringLiteral("：") + reason;
-        QVERIFY2(lines.count(line) == 1, qPrintable(QStringLiteral("not named once: ") + line));
+void TestHostilePictures::startUpMessage()
+{
+    QFETCH(bool, picFolder);
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, named);
+    QFETCH(bool, paintFirst);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(makeDeckFolder(dir.path(), picFolder, changes));
+    test::FakeDialogs dialogs;
+    int endCalls = 0;
+    app::Form1 form({dir.path(), &dialogs, &m_clock, &m_random, [&endCalls] { ++endCalls; }});
+    form.load();
+    // The window comes first; the message waits until the feedback pictures are decoded.
+    QVERIFY(dialogs.messages.isEmpty());
+
+    if (paintFirst) {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (!named.isEmpty())
+            QTRY_COMPARE(dialogs.messages.size(), 1);
+    } else {
+        auto *start = qobject_cast<QPushButton *>(form.control(QStringLiteral("Command1")));
+        QVERIFY(start);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QVERIFY(form.timer(QStringLiteral("Timer1"))->isActive());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
-    // Exactly the bad files: every named line is one of them.
-    const qsizetype named = std::count_if(lines.cbegin(), lines.cend(), [&](const QString &line) {
-        return line.startsWith(path(QString()));
-    });
-    QCOMPARE(named, bad.size());
-    for (const char letter : QByteArray("efghjlpstuvwy"))
-        QVERIFY2(!message.text.contains(letterPath(letter)), QByteArray(1, letter).constData());
-    if (runningAsRoot())
-        QVERIFY(!message.text.contains(letterPath('n')));
-    // Both feedback pictures wait hidden. They are decoded once the window is on the screen, and
-    // that finds nothing more to report.
-    for (const char *name : {"Image1", "Image2"}) {
-        auto *view = qobject_cast<platform::PictureView *>(window->control(QLatin1String(name)));
+    // Later paints decode nothing again and report nothing more.
+    form.update();
+    QTest::qWait(50);
+    QCOMPARE(dialogs.messages.size(), named.isEmpty() ? 0 : 1);
+    if (!named.isEmpty()) {
+        const test::FakeDialogs::Message &message = dialogs.messages.first();
+        QCOMPARE(message.icon, platform::MessageIcon::Warning);
+        QCOMPARE(message.title, QStringLiteral("圖片檔有問題"));
+        for (const QString &file : kDeckFiles) {
+            const QString path = dir.path() + QStringLiteral("/pic/") + file;
+            QVERIFY2(message.text.count(path + QStringLiteral("：")) == named.contains(file),
+                     qPrintable(path));
+        }
+    }
+
+    // The feedback pictures stay hidden: decoded where they can be, their words where not.
+    const QList<std::pair<QString, QString>> feedback = {{"Image1", "correct.bmp"},
+                                                         {"Image2", "incorrect.bmp"}};
+    for (const auto &[name, file] : feedback) {
+        auto *view = qobject_cast<platform::PictureView *>(form.control(name));
         QVERIFY(view);
-        QVERIFY(!view->hasPicture());
-        QVERIFY(view->isHidden());
+        QVERIFY2(view->isHidden(), qPrintable(name));
+        QCOMPARE(view->hasPicture(), !named.contains(file));
+        QCOMPARE(view->placeholderText().isEmpty(), !named.contains(file));
     }
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    for (const char *name : {"Image1", "Image2"}) {
-        auto *view = qobject_cast<platform::PictureView *>(window->control(QLatin1String(name)));
-        QTRY_VERIFY(view->hasPicture());
-        QVERIFY(view->isHidden());
-    }
-    QCOMPARE(m_dialogs.messages.size(), 1);
+    // The window still opens as usual.
+    QCOMPARE(form.size(), QSize(1018, 732));
+    QCOMPARE(endCalls, 0);
 }
 
 void TestHostilePictures::letterDraw_data()
@@ -529,7 +438,7 @@ void TestHostilePictures::periodDrawsEveryLetter()
         runningAsRoot() ? QStringList{"a", "b", "c", "d", "i", "k", "m", "o", "q", "r"}
                         : QStringList{"a", "b", "c", "d", "i", "k", "m", "n", "o", "q", "r"};
     QCOMPARE(placeholders, expected);
-    QCOMPARE(m_dialogs.messages.size(), 1); // the start-up message, nothing more
+    QTRY_COMPARE(m_dialogs.messages.size(), 1); // the start-up message, nothing more
 }
 
 QTEST_MAIN(TestHostilePictures)

@@ -1,131 +1,26 @@
 // The picture folder: how each picture's path is formed, that every load reads the file again,
 // how broken files are refused (missing, a folder, empty, cut short, a header that claims an
-// enormous size) and the one message the window gives at start-up for a deck with bad files.
+// enormous size), that a picture whose pixels run out part way never shows the picture decoded
+// before it, and that letter pictures are decoded into the memory of the one before.
 
 #include "FakePlatform.h"
+#include "PictureFixtures.h"
 
-#include "app/Fonts.h"
-#include "app/Form1.h"
 #include "pictures/PictureFolder.h"
-#include "platform/PictureView.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QPushButton>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QtEndian>
-
-#include <memory>
 
 using namespace wq::pictures;
 
-namespace {
-
-// The 26 files of a deck, as the program names them.
-// clang-format off
-const QStringList kDeckFiles = {
-    "correct.bmp", "incorrect.bmp", "a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp",
-    "f.bmp",       "g.bmp",         "h.bmp", "i.bmp", "j.bmp", "k.bmp", "l.bmp",
-    "m.bmp",       "n.bmp",         "o.bmp", "p.bmp", "q.bmp", "r.bmp", "s.bmp",
-    "t.bmp",       "u.bmp",         "v.bmp", "w.bmp", "y.bmp"};
-// clang-format on
-
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format))
-        return {};
-    return bytes;
-}
-
-QImage filled(int width, int height, const QColor &colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-// A 24-bit Windows bitmap of 40 x 30 red pixels: a 54-byte header, then 30 rows of 120 bytes.
-QByteArray redBitmap()
-{
-    return encoded(filled(40, 30, Qt::red), "BMP");
-}
-
-// The 54-byte header of an uncompressed 24-bit bitmap of the given size, and nothing after it.
-QByteArray bitmapHeader(qint32 width, qint32 height)
-{
-    QByteArray header(54, '\0');
-    auto *p = reinterpret_cast<uchar *>(header.data());
-    p[0] = 'B';
-    p[1] = 'M';
-    qToLittleEndian<quint32>(54 + quint32(width) * 3 * quint32(height), p + 2); // file size
-    qToLittleEndian<quint32>(54, p + 10);                                       // pixels start
-    qToLittleEndian<quint32>(40, p + 14);                                       // info header size
-    qToLittleEndian<qint32>(width, p + 18);
-    qToLittleEndian<qint32>(height, p + 22);
-    qToLittleEndian<quint16>(1, p + 26);  // planes
-    qToLittleEndian<quint16>(24, p + 28); // bits per pixel
-    return header;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-// Makes a fixture at `path` as the kind says.
-bool makeFixture(const QString &path, const QString &kind)
-{
-    if (kind == QLatin1String("missing"))
-        return true;
-    if (kind == QLatin1String("folder"))
-        return QDir().mkpath(path);
-    if (kind == QLatin1String("empty"))
-        return writeFile(path, {});
-    if (kind == QLatin1String("bitmap"))
-        return writeFile(path, redBitmap());
-    if (kind == QLatin1String("png"))
-        return writeFile(path, encoded(filled(17, 9, Qt::blue), "PNG"));
-    if (kind == QLatin1String("png pixels broken")) {
-        // A sound header, then compressed pixels that fail their checksum.
-        QByteArray png = encoded(filled(17, 9, Qt::blue), "PNG");
-        const qsizetype data = png.indexOf("IDAT") + 4;
-        for (qsizetype i = data; i < data + 6 && i < png.size(); ++i)
-            png[i] = char(png[i] ^ 0x5a);
-        return writeFile(path, png);
-    }
-    if (kind == QLatin1String("header cut"))
-        return writeFile(path, redBitmap().left(30));
-    if (kind == QLatin1String("no pixels"))
-        return writeFile(path, redBitmap().left(54));
-    if (kind == QLatin1String("pixels cut"))
-        return writeFile(path, redBitmap().left(1000));
-    if (kind == QLatin1String("text"))
-        return writeFile(path, "this is not a picture\n");
-    if (kind == QLatin1String("giant"))
-        return writeFile(path, bitmapHeader(100000, 100000));
-    if (kind == QLatin1String("36 megapixels"))
-        return writeFile(path, bitmapHeader(6000, 6000));
-    return false;
-}
-
-} // namespace
+using namespace wq::test;
 
 class TestPictures : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-
     void picturePathJoinsAsText_data();
     void picturePathJoinsAsText();
     void folderNamesEachPicture_data();
@@ -136,16 +31,10 @@ private Q_SLOTS:
     void loadAndCheckJudgeEachFile_data();
     void loadAndCheckJudgeEachFile();
 
-    void windowNamesEveryBadFileOnce_data();
-    void windowNamesEveryBadFileOnce();
-    void feedbackPicturesAreDecodedAfterTheFirstPaint();
-    void feedbackPicturesAreReadyForAPeriodStartedBeforeAnyPaint();
+    void shortPixelsNeverShowThePicturesBefore_data();
+    void shortPixelsNeverShowThePicturesBefore();
+    void letterPicturesReuseTheMemoryOfTheOneBefore();
 };
-
-void TestPictures::initTestCase()
-{
-    wq::app::installFontSubstitutes(QStringLiteral(WQ_BUILD_DIR));
-}
 
 void TestPictures::picturePathJoinsAsText_data()
 {
@@ -302,184 +191,113 @@ void TestPictures::loadAndCheckJudgeEachFile()
     }
 }
 
-void TestPictures::windowNamesEveryBadFileOnce_data()
+// A picture whose pixels run out part way, decoded just after a whole picture of another letter
+// of the same size and pixel format (whose memory it is lent), shows exactly what it shows when
+// decoded on its own: what its file holds, blank where the file ends, and nothing of the picture
+// before it. A file that cannot be decoded at all is refused both ways alike.
+void TestPictures::shortPixelsNeverShowThePicturesBefore_data()
 {
-    QTest::addColumn<bool>("noPicFolder");
-    QTest::addColumn<QStringList>("missing");
-    QTest::addColumn<QStringList>("unreadable"); // "kind:file"
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<int>("decodedRows"); // the rows at the bottom that the file does hold
+
+    constexpr int kWidth = 433, kHeight = 481;
+    const std::vector<QColor> palette = {Qt::black, Qt::blue};
+    QImage blue = filled(kWidth, kHeight, Qt::blue);
+    QByteArray bitmap = encoded(blue, "BMP");
+    QByteArray jpeg = encoded(blue, "JPEG");
 
     // clang-format off
-    QTest::newRow("two missing, one corrupt")
-        << false << QStringList{"correct.bmp", "m.bmp"} << QStringList{"text:q.bmp"};
-    QTest::newRow("folder, empty file and oversized header")
-        << false << QStringList{}
-        << QStringList{"folder:a.bmp", "empty:y.bmp", "giant:incorrect.bmp"};
-    QTest::newRow("bitmap cut inside its header")
-        << false << QStringList{} << QStringList{"header cut:w.bmp"};
-    QTest::newRow("no pic folder at all") << true << kDeckFiles << QStringList{};
+    QTest::newRow("8-bit run-length bitmap cut short")
+        << runLengthBitmap(RunLength::EightBits, kWidth, kHeight, palette, 100) << true << 100;
+    QTest::newRow("4-bit run-length bitmap cut short")
+        << runLengthBitmap(RunLength::FourBits, kWidth, kHeight, palette, 100) << true << 100;
+    QTest::newRow("uncompressed bitmap cut short") << bitmap.left(bitmap.size() / 2) << false << 0;
+    QTest::newRow("PNG with damaged pixels") << pngWithBrokenPixels(blue) << false << 0;
+    QTest::newRow("JPEG cut short") << jpeg.left(jpeg.size() / 2) << true << 0;
+    // The yardsticks: the same files whole.
+    QTest::newRow("8-bit run-length bitmap, whole")
+        << runLengthBitmap(RunLength::EightBits, kWidth, kHeight, palette, kHeight) << true << kHeight;
+    QTest::newRow("4-bit run-length bitmap, whole")
+        << runLengthBitmap(RunLength::FourBits, kWidth, kHeight, palette, kHeight) << true << kHeight;
     // clang-format on
 }
 
-void TestPictures::windowNamesEveryBadFileOnce()
+void TestPictures::shortPixelsNeverShowThePicturesBefore()
 {
-    QFETCH(bool, noPicFolder);
-    QFETCH(QStringList, missing);
-    QFETCH(QStringList, unreadable);
+    QFETCH(QByteArray, file);
+    QFETCH(bool, loads);
+    QFETCH(int, decodedRows);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString pic = dir.filePath(QStringLiteral("pic"));
-    if (!noPicFolder) {
-        QVERIFY(QDir().mkpath(pic));
-        const QDir deck(QStringLiteral(WQ_PIC_DIR));
-        for (const QString &file : kDeckFiles)
-            QVERIFY2(QFile::copy(deck.filePath(file), pic + '/' + file), qPrintable(file));
-        for (const QString &file : missing)
-            QVERIFY(QFile::remove(pic + '/' + file));
-    }
-    QStringList bad = missing;
-    for (const QString &entry : unreadable) {
-        const QString kind = entry.section(':', 0, 0);
-        const QString file = entry.section(':', 1);
-        QVERIFY(QFile::remove(pic + '/' + file));
-        QVERIFY(makeFixture(pic + '/' + file, kind));
-        bad << file;
-    }
+    const QString path = dir.filePath(QStringLiteral("k.bmp"));
+    QVERIFY(writeFile(path, file));
 
-    wq::test::FakeDialogs dialogs;
-    wq::test::FakeClock clock;
-    wq::test::ScriptedRandom random;
-    int endCalls = 0;
-    wq::app::Form1 form({dir.path(), &dialogs, &clock, &random, [&endCalls] { ++endCalls; }});
-    form.load();
-
-    QCOMPARE(dialogs.messages.size(), 1);
-    const auto &message = dialogs.messages.first();
-    QCOMPARE(message.icon, wq::platform::MessageIcon::Warning);
-    for (const QString &file : kDeckFiles) {
-        const QString path = dir.path() + QStringLiteral("/pic/") + file;
-        if (bad.contains(file))
-            QVERIFY2(message.text.count(path) == 1, qPrintable(path + " not named once"));
-        else
-            QVERIFY2(!message.text.contains(path), qPrintable(path + " is fine"));
+    // The letter before: every pixel red, in the pixel format the file decodes to, so that the
+    // file is decoded into its memory.
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    QVERIFY(size.isValid());
+    QVERIFY(format != QImage::Format_Invalid);
+    QImage before(size, format);
+    if (before.depth() <= 8 && format != QImage::Format_Grayscale8) {
+        before.setColorTable(QList<QRgb>(256, qRgb(255, 0, 0)));
+        before.fill(200u);
+    } else {
+        before.fill(Qt::red);
     }
-    // It says what the drill needs.
-    QVERIFY(message.text.contains(QStringLiteral("pic")));
-    QVERIFY(message.text.contains(QStringLiteral("26")));
-    // Its lines end in CR LF, like every message of the program.
-    QVERIFY(message.text.count(QStringLiteral("\r\n")) >= bad.size());
-    QCOMPARE(message.text.count(QLatin1Char('\n')), message.text.count(QStringLiteral("\r\n")));
+    const uchar *lentMemory = before.constBits();
 
-    // The feedback pictures stay hidden; one that cannot be read is a placeholder instead.
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QList<std::pair<QString, QString>> feedback = {{"Image1", "correct.bmp"},
-                                                         {"Image2", "incorrect.bmp"}};
-    for (const auto &[name, file] : feedback) {
-        auto *image = form.findChild<wq::platform::PictureView *>(name);
-        QVERIFY(image);
-        QVERIFY2(!image->isVisible(), qPrintable(name));
-        // A sound picture is decoded after the first paint; an unusable one is a placeholder from
-        // the start.
-        QTRY_COMPARE(image->hasPicture(), !bad.contains(file));
-        QCOMPARE(!image->placeholderText().isEmpty(), bad.contains(file));
+    const LoadedPicture alone = loadPicture(path);
+    const LoadedPicture afterAnother = loadPicture(path, std::move(before));
+    QCOMPARE(alone.ok(), loads);
+    QCOMPARE(afterAnother.ok(), loads);
+    QCOMPARE(afterAnother.error, alone.error);
+    if (!loads)
+        return;
+    QCOMPARE(afterAnother.image.constBits(), lentMemory); // the memory was lent, and reused
+    QCOMPARE(afterAnother.image, alone.image);
+
+    const QImage shown = afterAnother.image.convertToFormat(QImage::Format_RGB32);
+    int redPixels = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            redPixels += qRed(row[x]) > 200 && qGreen(row[x]) < 60 && qBlue(row[x]) < 60;
     }
-
-    // The window still opens as usual.
-    QCOMPARE(form.size(), QSize(1018, 732));
-    QVERIFY(form.findChild<QPushButton *>(QStringLiteral("Command1"))->isVisible());
-    QVERIFY(form.findChild<QPushButton *>(QStringLiteral("Command1"))->isEnabled());
-    QVERIFY(!form.timer(QStringLiteral("Timer1"))->isActive());
-    QVERIFY(!form.timer(QStringLiteral("Timer2"))->isActive());
-    QCOMPARE(endCalls, 0);
+    QCOMPARE(redPixels, 0);
+    // The rows the file holds show its own colour; the rest are blank.
+    for (int y = shown.height() - decodedRows; y < shown.height(); y += 20)
+        QCOMPARE(shown.pixelColor(shown.width() / 2, y), QColor(Qt::blue));
+    if (decodedRows > 0 && decodedRows < shown.height())
+        QVERIFY(shown.pixelColor(shown.width() / 2, 0) != QColor(Qt::blue));
 }
 
-QTEST_MAIN(TestPictures)
-namespace {
-
-// A program folder holding the sample deck, with `correct.bmp` replaced by the given fixture.
-bool sampleFolderWithCorrectPicture(const QTemporaryDir &dir, const QString &kind)
+void TestPictures::letterPicturesReuseTheMemoryOfTheOneBefore()
 {
-    const QString pic = dir.filePath(QStringLiteral("pic"));
-    if (!QDir().mkpath(pic))
-        return false;
-    const QDir deck(QStringLiteral(WQ_PIC_DIR));
-    for (const QString &file : kDeckFiles) {
-        if (!QFile::copy(deck.filePath(file), pic + '/' + file))
-            return false;
+    // The drill hands each letter's picture the memory of the one it replaces: drawing letter
+    // after letter of the sample deck (one size and format) allocates no new picture.
+    FakeWorld world;
+    const QByteArray letters("kaky");
+    world.random.values.clear();
+    for (const char letter : letters)
+        world.random.values << randomFor(letter);
+    wq::drill::Drill drill(world.controls(), PictureFolder(QStringLiteral(WQ_BUILD_DIR)));
+    drill.ChangeText();
+    QCOMPARE(drill.shownLetter(), 'k');
+    const uchar *memory = world.image3.picture.constBits();
+    QVERIFY(memory);
+    const QImage firstK = world.image3.picture.copy();
+    for (const char letter : letters.mid(1)) {
+        drill.ChangeText();
+        QCOMPARE(drill.shownLetter(), letter);
+        QCOMPARE(world.image3.picture.constBits(), memory);
+        // The reused memory holds the new letter's picture, whole.
+        QCOMPARE(world.image3.picture == firstK, letter == 'k');
     }
-    return QFile::remove(pic + QStringLiteral("/correct.bmp")) &&
-           makeFixture(pic + QStringLiteral("/correct.bmp"), kind);
 }
 
-} // namespace
-
-// The window, loaded, over the sample deck whose correct picture is the given fixture.
-struct WindowWithCorrectPicture
-{
-    explicit WindowWithCorrectPicture(const QString &kind)
-    {
-        if (dir.isValid() && sampleFolderWithCorrectPicture(dir, kind)) {
-            form = std::make_unique<wq::app::Form1>(
-                wq::app::Form1::Services{dir.path(), &dialogs, &clock, &random, [] {}});
-            form->load();
-        }
-    }
-    wq::platform::PictureView *picture(const char *name) const
-    {
-        return form->findChild<wq::platform::PictureView *>(QLatin1String(name));
-    }
-
-    QTemporaryDir dir;
-    wq::test::FakeDialogs dialogs;
-    wq::test::FakeClock clock;
-    wq::test::ScriptedRandom random;
-    std::unique_ptr<wq::app::Form1> form;
-};
-
-void TestPictures::feedbackPicturesAreDecodedAfterTheFirstPaint()
-{
-    // The correct picture's header is sound, so the start-up check passes it; decoding it, once
-    // the window is on the screen, fails. It is then named in a message of its own and its box
-    // shows the word instead. The incorrect picture is decoded then too.
-    WindowWithCorrectPicture window(QStringLiteral("png pixels broken"));
-    QVERIFY(window.form);
-    QVERIFY(window.dialogs.messages.isEmpty());
-    auto *correct = window.picture("Image1");
-    auto *incorrect = window.picture("Image2");
-    QVERIFY(correct && incorrect);
-    QVERIFY(!correct->hasPicture() && !incorrect->hasPicture());
-
-    window.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
-    QTRY_COMPARE(window.dialogs.messages.size(), 1);
-    const auto &message = window.dialogs.messages.first();
-    QCOMPARE(message.icon, wq::platform::MessageIcon::Warning);
-    const QString pic = window.dir.path() + QStringLiteral("/pic/");
-    QCOMPARE(message.text.count(pic + QStringLiteral("correct.bmp")), 1);
-    QVERIFY(!message.text.contains(pic + QStringLiteral("incorrect.bmp")));
-    QVERIFY(!correct->hasPicture());
-    QCOMPARE(correct->placeholderText().isEmpty(), false);
-    QVERIFY(incorrect->hasPicture());
-    QVERIFY(!correct->isVisible() && !incorrect->isVisible());
-
-    // Later paints decode nothing again and report nothing more.
-    window.form->update();
-    QTest::qWait(50);
-    QCOMPARE(window.dialogs.messages.size(), 1);
-}
-
-void TestPictures::feedbackPicturesAreReadyForAPeriodStartedBeforeAnyPaint()
-{
-    WindowWithCorrectPicture window(QStringLiteral("bitmap"));
-    QVERIFY(window.form);
-    auto *correct = window.picture("Image1");
-    QVERIFY(correct && !correct->hasPicture());
-    QTest::mouseClick(window.form->findChild<QPushButton *>(QStringLiteral("Command1")),
-                      Qt::LeftButton);
-    QVERIFY(window.form->timer(QStringLiteral("Timer1"))->isActive());
-    QVERIFY(correct->hasPicture());
-    QVERIFY(window.dialogs.messages.isEmpty());
-}
-
+QTEST_GUILESS_MAIN(TestPictures)
 #include "tst_pictures.moc"

@@ -7,7 +7,7 @@ RUNTIME_PACKAGES=(cmake g++ ninja-build qt6-base-dev libgl-dev
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick file
                dbus at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
                desktop-file-utils dpkg-dev clang libclang-rt-14-dev
-               lintian     # the Debian package's own checks
+               lintian appstream # the Debian package's own checks; its AppStream file's
                fonts-dejavu-core # tst_deck: Hebrew and braille from a fallback face
                libxdamage-dev # bench/ start-up probe
                openbox     # e2e: a window manager's frame

@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -130,18 +131,6 @@ QWidget *createWidget(const ControlSpec &row, QWidget *parent)
 
 } // namespace
 
-Form1::DeckCheck Form1::checkDeck(const QString &programFolder)
-{
-    DeckCheck check;
-    for (const QString &path : pictures::PictureFolder(programFolder).deckPaths()) {
-        if (const QString problem = pictures::checkPicture(path); !problem.isEmpty()) {
-            check.problems << path + QStringLiteral("：") + problem;
-            check.unusable << path;
-        }
-    }
-    return check;
-}
-
 Form1::Form1() : Form1(Services{}) {}
 
 Form1::Form1(Services services, const QSize &availableArea) : m_services(std::move(services))
@@ -175,7 +164,9 @@ Form1::Form1(Services services, const QSize &availableArea) : m_services(std::mo
     }
     // The deck's files are checked on a thread of their own while the controls are built; load()
     // takes the answer.
-    m_deckCheck = std::async(std::launch::async, checkDeck, m_services.programFolder);
+    m_deckCheck = std::async(std::launch::async, [folder = m_services.programFolder] {
+        return pictures::checkDeck(pictures::PictureFolder(folder));
+    });
     createControls();
     keepRedrawnBackground();
     connect(this, &Form1::firstPaintDone, this, [this] {
@@ -314,49 +305,43 @@ void Form1::createConnections()
 void Form1::load()
 {
     const pictures::PictureFolder folder(m_services.programFolder);
-    const auto [problems, unusable] =
-        m_deckCheck.valid() ? m_deckCheck.get() : checkDeck(m_services.programFolder);
-    const FeedbackPicture feedback[] = {
-        {folder.correctPath(), &m_adapters->image1, QStringLiteral("正確")},
-        {folder.incorrectPath(), &m_adapters->image2, QStringLiteral("錯誤")}};
-    for (const FeedbackPicture &picture : feedback) {
-        picture.box->setVisible(false);
-        // Feedback still works without the picture: the box shows the word instead.
-        if (unusable.contains(picture.path))
-            picture.box->showPlaceholder(picture.word);
+    m_problems = m_deckCheck.valid() ? m_deckCheck.get() : pictures::checkDeck(folder);
+    const auto unusable = [this](const QString &path) {
+        return std::any_of(m_problems.cbegin(), m_problems.cend(),
+                           [&](const pictures::PictureProblem &p) { return p.path == path; });
+    };
+    platform::PictureBox *const boxes[] = {&m_adapters->image1, &m_adapters->image2};
+    const auto feedback = pictures::feedbackPictures(folder);
+    for (std::size_t i = 0; i < feedback.size(); ++i) {
+        boxes[i]->setVisible(false);
+        if (unusable(feedback[i].path))
+            boxes[i]->showPlaceholder(feedback[i].word);
         else
-            m_feedbackToLoad.push_back(picture);
+            m_feedbackToLoad.push_back({feedback[i], boxes[i]});
     }
-    if (!problems.isEmpty())
-        reportUnusablePictures(problems);
 }
 
 void Form1::loadFeedbackPictures()
 {
-    QStringList problems;
-    for (const FeedbackPicture &picture : std::exchange(m_feedbackToLoad, {})) {
-        const pictures::LoadedPicture loaded = pictures::loadPicture(picture.path);
+    for (const PendingFeedback &pending : std::exchange(m_feedbackToLoad, {})) {
+        const pictures::LoadedPicture loaded = pictures::loadPicture(pending.picture.path);
         if (loaded.ok()) {
-            picture.box->setPicture(loaded.image);
+            pending.box->setPicture(loaded.image);
         } else {
-            picture.box->showPlaceholder(picture.word);
-            problems << picture.path + QStringLiteral("：") + loaded.error;
+            pending.box->showPlaceholder(pending.picture.word);
+            m_problems.append({pending.picture.path, loaded.error});
         }
     }
-    if (!problems.isEmpty())
-        reportUnusablePictures(problems);
-}
-
-void Form1::reportUnusablePictures(const QStringList &problems)
-{
-    const QString crlf = QStringLiteral("\r\n");
-    const QString text =
-        QStringLiteral("下列圖片檔無法使用：") + crlf + crlf + problems.join(crlf) + crlf + crlf +
-        QStringLiteral("本程式需要程式所在資料夾中的 pic 資料夾，內有 correct.bmp、"
-                       "incorrect.bmp 及 a.bmp 至 w.bmp、y.bmp 共 26 個圖片檔。"
-                       "無法讀取的字母圖片在抽到時會以文字代替。");
-    m_services.dialogs->message(text, platform::MessageIcon::Warning,
-                                QStringLiteral("圖片檔有問題"));
+    // The check lists the deck's files in order, the feedback pictures first: a feedback picture
+    // that fails only now goes back to its place among them.
+    const QStringList order = pictures::PictureFolder(m_services.programFolder).deckPaths();
+    std::stable_sort(m_problems.begin(), m_problems.end(), [&](const auto &a, const auto &b) {
+        return order.indexOf(a.path) < order.indexOf(b.path);
+    });
+    if (const QString text = pictures::unusablePicturesText(std::exchange(m_problems, {}));
+        !text.isEmpty())
+        m_services.dialogs->message(text, platform::MessageIcon::Warning,
+                                    pictures::unusablePicturesTitle());
 }
 
 void Form1::paintEvent(QPaintEvent *event)

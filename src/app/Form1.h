@@ -12,10 +12,11 @@
 #include "Background.h"
 
 #include "drill/Drill.h"
+#include "pictures/DeckCheck.h"
 #include "platform/Platform.h"
 
 #include <QHash>
-#include <QStringList>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -47,11 +48,12 @@ public:
     explicit Form1(Services services, const QSize &availableArea = QSize());
     ~Form1() override;
 
-    // Runs once, before the window is first shown: checks every picture of the deck, the correct
-    // and incorrect pictures included, and names in one message each one that cannot be used;
-    // hides the correct and incorrect pictures. Those two are first shown during a period, so
-    // they are decoded only once the window is on the screen, or when a period starts before
-    // that; one that fails then is named in a message of its own and shows its word instead.
+    // Runs once, before the window is first shown: takes the start-up check of the deck's files
+    // and hides the correct and incorrect pictures, putting each one's word in place of a picture
+    // that cannot be used. Those two are first shown during a period, so they are decoded only
+    // once the window is on the screen, or when a period starts before that. Then one message
+    // names every picture that cannot be used: those the check found, and a feedback picture whose
+    // pixels turn out to be damaged.
     void load();
 
     drill::Drill &drill() { return *m_drill; }
@@ -76,16 +78,7 @@ private:
     void keepRedrawnBackground();
     void createDrill();
     void createConnections();
-    // What the start-up check of the deck found: a line for the message, and the path, of each
-    // picture that cannot be used.
-    struct DeckCheck
-    {
-        QStringList problems;
-        QStringList unusable;
-    };
-    static DeckCheck checkDeck(const QString &programFolder);
     void loadFeedbackPictures();
-    void reportUnusablePictures(const QStringList &problems);
 
     Services m_services;
     qreal m_scale = 1;
@@ -96,15 +89,16 @@ private:
     struct Adapters;
     std::unique_ptr<Adapters> m_adapters;
     std::unique_ptr<drill::Drill> m_drill;
-    // The correct and incorrect pictures still to be decoded.
-    struct FeedbackPicture
+    // The correct and incorrect pictures still to be decoded, and the problems found so far, told
+    // in one message once they are.
+    struct PendingFeedback
     {
-        QString path;
+        pictures::FeedbackPicture picture;
         platform::PictureBox *box;
-        QString word; // shown instead when the picture cannot be read
     };
-    std::vector<FeedbackPicture> m_feedbackToLoad;
-    std::future<DeckCheck> m_deckCheck; // until load()
+    std::vector<PendingFeedback> m_feedbackToLoad;
+    QList<pictures::PictureProblem> m_problems;
+    std::future<QList<pictures::PictureProblem>> m_deckCheck; // until load()
 };
 
 } // namespace wq::app

@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
     for (const QString &words : std::as_const(startupWords()))
         std::fprintf(stderr, "%s\n", qPrintable(words));
     QApplication::setApplicationName(QStringLiteral("wq-drill"));
-    QApplication::setDesktopFileName(QStringLiteral("wq-drill"));
+    QApplication::setDesktopFileName(QStringLiteral("example.c_seed_65e4dd22.wqdrill"));
     wq::app::installFontSubstitutes(QCoreApplication::applicationDirPath());
     wq::app::installAccessibleRoles();
 

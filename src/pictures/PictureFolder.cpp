@@ -130,14 +130,41 @@ QString openProblem(const QString &path, QImageReader &reader)
 
 } // namespace
 
+// The memory a picture of the reader's size and format is decoded into, every pixel blank: the
+// lent picture's when it fits, new memory otherwise. A decoder that runs out of data part way
+// (a run-length bitmap cut short, for one) reports success and leaves the pixels it never
+// reached as they were, so they must not hold the last picture, nor whatever a fresh allocation
+// happens to hold. Blank is white, or colour 0 of a picture with a colour table (whose colours
+// are the file's own only once it is decoded). A format that cannot tell its pixel format before
+// decoding gets no memory here and is decoded into memory of its own.
+QImage blankTarget(const QImageReader &reader, QImage reuse)
+{
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (!size.isValid() || format == QImage::Format_Invalid)
+        return {};
+    QImage target =
+        reuse.size() == size && reuse.format() == format ? std::move(reuse) : QImage(size, format);
+    if (target.isNull())
+        return {};
+    const bool hasColourTable = format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
+                                format == QImage::Format_Indexed8;
+    if (hasColourTable)
+        target.fill(0u);
+    else
+        target.fill(Qt::white);
+    return target;
+}
+
 LoadedPicture loadPicture(const QString &path, QImage reuse)
 {
     QImageReader reader;
     if (QString problem = openProblem(path, reader); !problem.isEmpty())
         return {QImage(), problem};
-    if (!reader.read(&reuse) || reuse.isNull())
+    QImage picture = blankTarget(reader, std::move(reuse));
+    if (!reader.read(&picture) || picture.isNull())
         return {QImage(), kUnreadable};
-    return {std::move(reuse), QString()};
+    return {std::move(picture), QString()};
 }
 
 QString checkPicture(const QString &path)

@@ -49,6 +49,8 @@ inline constexpr qint64 kMaxPixels = 25'000'000;
 // Reads and decodes the file now. Any format Qt reads is accepted, whatever the file's name says.
 // A picture given in `reuse` lends its memory: a picture of the same size and format is decoded
 // into it rather than into newly allocated memory (the letter pictures all share one size).
+// Either way every pixel is blanked first, so a file whose pixels run out part way shows what it
+// holds and blank below, never the lent picture.
 LoadedPicture loadPicture(const QString &path, QImage reuse = QImage());
 
 // What is wrong with the file, judged from the file system and the picture's header alone

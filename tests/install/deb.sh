@@ -43,10 +43,11 @@ contents=$(dpkg-deb -c "$deb")
 for path in ./usr/lib/wq-drill/wq-drill ./usr/lib/wq-drill/wq-drill-deck \
             ./usr/lib/wq-drill/pic/a.bmp ./usr/lib/wq-drill/pic/y.bmp \
             ./usr/lib/wq-drill/pic/correct.bmp ./usr/lib/wq-drill/pic/incorrect.bmp \
-            ./usr/share/applications/wq-drill.desktop \
+            ./usr/share/applications/example.c_seed_65e4dd22.wqdrill.desktop \
             ./usr/share/icons/hicolor/scalable/apps/wq-drill.svg \
             ./usr/share/icons/hicolor/48x48/apps/wq-drill.png \
             ./usr/share/icons/hicolor/256x256/apps/wq-drill.png \
+            ./usr/share/metainfo/example.c_seed_65e4dd22.wqdrill.metainfo.xml \
             ./usr/share/man/man1/wq-drill.1.gz \
             ./usr/share/man/man1/wq-drill-deck.1.gz \
             ./usr/share/doc/wq-drill/copyright ./usr/share/doc/wq-drill/changelog.gz; do
@@ -58,6 +59,26 @@ printf '%s\n' "$contents" | grep -qE ' \./usr/bin/wq-drill-deck -> \.\./lib/wq-d
     ok "/usr/bin/wq-drill-deck leads to /usr/lib/wq-drill/wq-drill-deck" || fail "the package has no /usr/bin/wq-drill-deck link"
 pictures=$(printf '%s\n' "$contents" | grep -cE ' \./usr/lib/wq-drill/pic/[a-z]+\.bmp$')
 [ "$pictures" -eq 26 ] && ok "26 pictures" || fail "$pictures pictures in the package, expected 26"
+
+# The AppStream description software centres list the drill by: AppStream's own validator must
+# find no error and no warning (an informational note stays: the project's address ends in a
+# domain the validator does not know).
+metainfo=usr/share/metainfo/example.c_seed_65e4dd22.wqdrill.metainfo.xml
+mkdir -p "$out/root"
+dpkg-deb -x "$deb" "$out/root"
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$out/root/$metainfo" >"$out/appstream.log" 2>&1
+    status=$?
+    cat "$out/appstream.log"
+    [ "$status" -eq 0 ] && ! grep -qE '^(E|W):' "$out/appstream.log" &&
+        ok "appstreamcli validate reports no error and no warning" ||
+        fail "appstreamcli validate reports errors or warnings (exit status $status)"
+    grep -qF '<launchable type="desktop-id">example.c_seed_65e4dd22.wqdrill.desktop</launchable>' \
+        "$out/root/$metainfo" && ok "the AppStream id launches the menu entry" ||
+        fail "the metainfo file does not launch example.c_seed_65e4dd22.wqdrill.desktop"
+else
+    fail "appstreamcli is not installed (tools/setup.sh installs it)"
+fi
 
 # lintian: Debian's own checks. Errors and warnings fail; informational tags are listed (the
 # README says why each one stays).

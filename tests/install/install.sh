@@ -47,7 +47,7 @@ fi
 rm -rf "$work"
 
 # Menu entry and icon.
-entry=$prefix/share/applications/wq-drill.desktop
+entry=$prefix/share/applications/example.c_seed_65e4dd22.wqdrill.desktop
 if [ -f "$entry" ]; then
     desktop-file-validate "$entry" && ok "desktop-file-validate accepts the entry" ||
         fail "desktop-file-validate rejects $entry"
@@ -57,7 +57,7 @@ if [ -f "$entry" ]; then
     done
     grep -q '^Name=' "$entry" || fail "the entry has no Name"
 else
-    fail "no share/applications/wq-drill.desktop"
+    fail "no share/applications/example.c_seed_65e4dd22.wqdrill.desktop"
 fi
 svg=$prefix/share/icons/hicolor/scalable/apps/wq-drill.svg
 /usr/bin/python3 -c 'import sys, xml.etree.ElementTree as t; r = t.parse(sys.argv[1]).getroot(); sys.exit(r.tag != "{http://www.w3.org/2000/svg}svg")' "$svg" 2>/dev/null &&
