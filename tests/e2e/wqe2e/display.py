@@ -321,8 +321,10 @@ class Sway:
         return found
 
     def windows(self, title):
+        """The program's visible windows whose title matches the pattern."""
+        program = self.session.program
         return [str(node["id"]) for node, _ in self.views()
-                if node.get("app_id") == "wq-drill" and node.get("visible")
+                if program and node.get("pid") == program.pid and node.get("visible")
                 and re.search(title, node.get("name") or "")]
 
     def view(self, window):
