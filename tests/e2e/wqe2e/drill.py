@@ -41,8 +41,8 @@ class Window:
                               timeout=30)
         self.handle = wait_for(f"the drill's window on {display.name}",
                                lambda: display.windows("^WQ "), timeout=30)[0]
+        self.settle()
         # The bridge's units against the display's pixels (they differ at a scale such as 150 %).
-        a11y.units = 1.0
         a11y.units = display.place(self.handle)[2] / a11y.extents(self.frame)[2]
         log(f"window is up ({display.name} window {self.handle})")
         status = sorted(a11y.find_all(self.frame, "label", name="---"),
@@ -58,9 +58,22 @@ class Window:
         self.combo = a11y.find(self.frame, "combo box", "練習時間")
         self.keys = a11y.find(self.frame, "text", "按鍵輸入")
         self.picture = a11y.find(self.frame, "image", "字形圖片")
-        self._eye = None
+        # The deck is read now, before any period runs and its seconds count.
+        self.eye = LetterEye(display, self.handle, self.box_of(self.picture), picture_folder)
 
     # Places.
+
+    def settle(self):
+        """Waits until the window's place and size, on the display and in the accessibility tree,
+        have stayed the same for half a second: a window manager may still be placing it, and
+        the window may take another size once it knows its screen."""
+        self.a11y.units = 1.0
+        seen = []
+
+        def still():
+            seen.append((self.display.place(self.handle), self.a11y.extents(self.frame)))
+            return len(seen) >= 6 and len(set(seen[-6:])) == 1, seen[-1]
+        wait_for("the window to stay in place", still, timeout=15, interval=0.1)
 
     def box_of(self, obj):
         """An object's place in the window, in the display's pixels. (Qt 6.4 gives a
@@ -73,13 +86,6 @@ class Window:
     def scale(self):
         """The factor the window is drawn at, from its client width."""
         return self.display.place(self.handle)[2] / DESIGNED_CLIENT[0]
-
-    @property
-    def eye(self):
-        if self._eye is None:
-            self._eye = LetterEye(self.display, self.handle, self.box_of(self.picture),
-                                  self.picture_folder)
-        return self._eye
 
     def feedback_eye(self):
         return FeedbackEye(self.display, self.handle, FEEDBACK_BOX, self.picture_folder)
