@@ -214,9 +214,6 @@ class X11:
         run("xdotool", "mousemove", "--sync", x, y)
         run("xdotool", "click", 1)
 
-    def stop(self):
-        pass  # the session stops the server with every other process it started
-
 
 def as_ordinary_user():
     """The command prefix that runs a program as an ordinary user (sway refuses to run as root),
@@ -236,7 +233,6 @@ class Sway:
     name = "Wayland"
     qt_platform = "wayland"
     has_pointer = False
-    framed = True
 
     def __init__(self, session, outputs):
         self.session = session
@@ -333,9 +329,6 @@ class Sway:
                 return node, output_name
         raise Failure(f"window {window} is not in sway's tree")
 
-    def output_of(self, window):
-        return self.view(window)[1]
-
     def place(self, window):
         node, _ = self.view(window)
         rect, inner = node["rect"], node["window_rect"]
@@ -391,6 +384,3 @@ class Sway:
 
     def click(self, x, y):
         raise Failure("there is no pointer on the headless Wayland seat: use the keyboard")
-
-    def stop(self):
-        pass
