@@ -90,7 +90,7 @@ if [ -f "$build/CMakeCache.txt" ]; then
 else
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWQ_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" --target wq-drill deck wq-bench bare-window startup-probe
+cmake --build "$build" --target wq-drill sample_deck wq-bench bare-window startup-probe
 build=$(realpath "$build")
 
 results=$(mktemp)

@@ -19,14 +19,12 @@ struct FakeLabel final : platform::Label
 {
     QString text;
     void setCaption(const QString &caption) override { text = caption; }
-    QString caption() const override { return text; }
 };
 
 struct FakeButton final : platform::Button
 {
     bool enabled = true;
     void setEnabled(bool on) override { enabled = on; }
-    bool isEnabled() const override { return enabled; }
 };
 
 struct FakeEditBox final : platform::EditBox
@@ -35,7 +33,6 @@ struct FakeEditBox final : platform::EditBox
     int focusCalls = 0;
     bool takesEveryKey = false;
     void setText(const QString &text) override { value = text; }
-    QString text() const override { return value; }
     void setFocus() override { ++focusCalls; }
     void setTakesEveryKey(bool on) override { takesEveryKey = on; }
 };
@@ -53,7 +50,6 @@ struct FakePictureBox final : platform::PictureBox
     QString placeholder;
     int pictureCount = 0; // pictures given so far
     void setVisible(bool on) override { visible = on; }
-    bool isVisible() const override { return visible; }
     void setPicture(const QImage &image) override
     {
         picture = image;

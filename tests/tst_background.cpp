@@ -24,9 +24,9 @@ QImage wholePicture()
 }
 
 // What the background paints inside `region` on a canvas of a colour it never has.
-QImage painted(Background &background, const QRegion &region)
+QImage painted(Background &background, const QRegion &region, const QSize &window = kWindow)
 {
-    QImage canvas(kWindow, QImage::Format_RGB32);
+    QImage canvas(window, QImage::Format_RGB32);
     canvas.fill(kUnpainted);
     QPainter painter(&canvas);
     painter.setClipRegion(region);
@@ -108,31 +108,46 @@ void TestBackground::aPictureSmallerThanTheWindowLeavesTheRestToIt()
 
 void TestBackground::laterPaintsShowTheSamePixels_data()
 {
+    QTest::addColumn<QSize>("window");
     QTest::addColumn<QRegion>("region");
-    QTest::newRow("inside a kept part") << QRegion(20, 30, 50, 20);
-    QTest::newRow("a whole kept part") << QRegion(10, 20, 100, 40);
-    QTest::newRow("outside every kept part, decoded again") << QRegion(301, 203, 57, 41);
-    QTest::newRow("at the far corner") << QRegion(kWindow.width() - 9, kWindow.height() - 7, 9, 7);
-    QTest::newRow("across a kept part's edge") << QRegion(90, 50, 60, 30);
-    QTest::newRow("two pieces, one kept and one not")
-        << (QRegion(500, 600, 30, 30) + QRegion(700, 100, 20, 300));
-    QTest::newRow("the whole window") << QRegion(QRect(QPoint(0, 0), kWindow));
+    // At the designed size the picture is drawn as it is; in a window drawn smaller (a small
+    // screen) it is scaled, and a part decoded again must be scaled to the same pixels.
+    const QSize scaled(768, 552);
+    for (const QSize &window : {kWindow, scaled}) {
+        const QByteArray size =
+            QByteArray::number(window.width()) + " x " + QByteArray::number(window.height()) + ": ";
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow((size + name).constData());
+        };
+        row("inside a kept part") << window << QRegion(20, 30, 50, 20);
+        row("a whole kept part") << window << QRegion(10, 20, 100, 40);
+        row("outside every kept part, decoded again") << window << QRegion(301, 203, 57, 41);
+        row("at the far corner") << window
+                                 << QRegion(window.width() - 9, window.height() - 7, 9, 7);
+        row("across a kept part's edge") << window << QRegion(90, 50, 60, 30);
+        row("two pieces, one kept and one not")
+            << window << (QRegion(500, 500, 30, 30) + QRegion(700, 100, 20, 300));
+        row("the whole window") << window << QRegion(QRect(QPoint(0, 0), window));
+    }
 }
 
 void TestBackground::laterPaintsShowTheSamePixels()
 {
+    QFETCH(QSize, window);
     QFETCH(QRegion, region);
-    Background background(kResource, kWindow, kWindow);
-    background.setRedrawnParts(QRegion(10, 20, 100, 40) + QRegion(500, 600, 30, 30));
-    painted(background, QRect(QPoint(0, 0), kWindow)); // the first paint
+    Background background(kResource, kWindow, window);
+    background.setRedrawnParts(QRegion(10, 20, 100, 40) + QRegion(500, 500, 30, 30));
+    // The first paint draws the whole picture, at the window's scale.
+    const QImage first = painted(background, QRect(QPoint(0, 0), window), window);
+    if (window == kWindow)
+        QVERIFY(first == wholePicture().convertToFormat(first.format()));
     background.keepOnlyRedrawnParts();
 
-    const QImage whole = wholePicture();
-    const QImage canvas = painted(background, region);
-    for (int y = 0; y < kWindow.height(); ++y) {
-        for (int x = 0; x < kWindow.width(); ++x) {
+    const QImage canvas = painted(background, region, window);
+    for (int y = 0; y < window.height(); ++y) {
+        for (int x = 0; x < window.width(); ++x) {
             const QRgb expected =
-                region.contains(QPoint(x, y)) ? whole.pixel(x, y) : kUnpainted.rgb();
+                region.contains(QPoint(x, y)) ? first.pixel(x, y) : kUnpainted.rgb();
             if (canvas.pixel(x, y) != expected)
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
         }

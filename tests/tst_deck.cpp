@@ -3,10 +3,11 @@
 
 #include "DeckFixture.h"
 
-#include "app/Fonts.h"
 #include "deck/DeckCommand.h"
 #include "deck/DeckFolder.h"
+#include "deck/LookAlike.h"
 #include "deck/ShapePicture.h"
+#include "fonts/FontFamilies.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -140,26 +141,37 @@ private Q_SLOTS:
     void drawsOneShapeLargeAndCentred();
     void spacesShapesEvenly_data();
     void spacesShapesEvenly();
+    void onePicturesFace_data();
+    void onePicturesFace();
+    void singleStrokesCentredAndReadable_data();
+    void singleStrokesCentredAndReadable();
+    void lookAlikes_data();
+    void lookAlikes();
     void newFolder();
     void existingFolderKeepsItsOwnFeedbackPictures();
     void refusedFolder_data();
     void refusedFolder();
+    void missingSamplePictureIsANote_data();
+    void missingSamplePictureIsANote();
     void failedMoveLeavesFolderUnchanged();
     void command_data();
     void command();
+    void commandNotes_data();
+    void commandNotes();
     void commandUsage_data();
     void commandUsage();
     void manyProblemsAreCut();
     void programRunsWithoutDisplay();
+    void programWithoutKaiFace();
 };
 
 void TestDeck::theDrillsKaiFace()
 {
     // Without the build's subsets of the drill's faces: the deck draws any character a learner
     // types, so it takes the full face that the drill's Kai subset is cut from.
-    wq::app::installFontSubstitutes(QString());
-    const QFont drills =
-        wq::app::controlFont({QStringLiteral("標楷體"), QFont::Normal, 20}, QFont());
+    wq::fonts::installFontSubstitutes(QString());
+    QFont drills(wq::fonts::kKaiFamily);
+    drills.setPixelSize(20);
     QCOMPARE(QFontInfo(shapeFont(40)).family(), QFontInfo(drills).family());
     QCOMPARE(QFontInfo(shapeFont(40)).family(), QStringLiteral("AR PL UKai TW"));
 }
@@ -298,6 +310,123 @@ void TestDeck::spacesShapesEvenly()
     }
 }
 
+// The faces of Debian's fonts-arphic-ukai and fonts-noto-cjk, which tools/setup.sh installs.
+const QString kKaiFace = QStringLiteral("AR PL UKai TW");
+const QString kMingFace = QStringLiteral("AR PL UMing TW");
+const QString kSerifFace = QStringLiteral("Noto Serif CJK TC");
+
+void TestDeck::onePicturesFace_data()
+{
+    QTest::addColumn<QStringList>("shapes");
+    QTest::addColumn<QString>("face");
+
+    QTest::newRow("common characters") << QStringList{"春", "夏秋"} << kKaiFace;
+    QTest::newRow("a stroke the Kai face has, U+31CF") << QStringList{"\u31CF"} << kKaiFace;
+    QTest::newRow("basic strokes the Kai face lacks, with one it has")
+        << QStringList{"\u31CF", "\u31D0", "\u31D1"} << kSerifFace;
+    QTest::newRow("Extension A the Kai face has") << QStringList{"\u34E4"} << kKaiFace;
+    QTest::newRow("Extension A the Kai face maps to an empty glyph")
+        << QStringList{"\u3B4E"} << kMingFace;
+    QTest::newRow("Extension A the Kai face lacks, beside a common character")
+        << QStringList{"春", "\u3402"} << kSerifFace;
+    QTest::newRow("Extension B the Kai face has") << QStringList{"\U00020B9F"} << kKaiFace;
+    QTest::newRow("Extension B the Kai face maps to an empty glyph")
+        << QStringList{"\U00020089"} << kMingFace;
+    QTest::newRow("Extension B the Kai face lacks") << QStringList{"\U0002000B"} << kSerifFace;
+    QTest::newRow("a compatibility ideograph the Kai face has")
+        << QStringList{"\uFA10"} << kKaiFace;
+    QTest::newRow("a compatibility ideograph the Kai face lacks")
+        << QStringList{"\uFA0E"} << kSerifFace;
+}
+
+// The whole picture is drawn in the face named: the Kai face where it has every character, else
+// one face that has them all, never the Kai face with the rest filled in from others.
+void TestDeck::onePicturesFace()
+{
+    QFETCH(QStringList, shapes);
+    QFETCH(QString, face);
+    QCOMPARE(pictureFace(shapes), face);
+    const QList<DeckProblem> problems = wq::deck::checkShapes({'f', 6, shapes});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.value(0).text));
+    const QImage picture = drawLetterPicture(shapes);
+    QCOMPARE(picture, drawLetterPicture(shapes, face));
+    if (face != kKaiFace) {
+        QVERIFY(!faceHasEvery(kKaiFace, shapes));
+        QVERIFY(picture != drawLetterPicture(shapes, QString())); // the Kai face, filled in
+    }
+}
+
+void TestDeck::singleStrokesCentredAndReadable_data()
+{
+    QTest::addColumn<QString>("stroke");
+    QTest::newRow("U+31D0 horizontal") << "\u31D0";
+    QTest::newRow("U+31D1 vertical") << "\u31D1";
+    QTest::newRow("U+31D4 dot") << "\u31D4";
+    QTest::newRow("U+31CF right-falling, in the Kai face") << "\u31CF";
+    QTest::newRow("U+4E36 the dot radical") << "\u4E36";
+}
+
+void TestDeck::singleStrokesCentredAndReadable()
+{
+    QFETCH(QString, stroke);
+    const QImage picture = drawLetterPicture({stroke});
+    const QRect ink = inkBox(picture);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(
+        qAbs(ink.center().x() - kPictureSize.width() / 2) <= 2 &&
+            qAbs(ink.center().y() - kPictureSize.height() / 2) <= 2,
+        qPrintable(
+            QStringLiteral("ink centred at %1, %2").arg(ink.center().x()).arg(ink.center().y())));
+    // Drawn at the size a whole character would be, not shrunk to a speck: a dot's ink is then
+    // about a sixth of the picture's width.
+    QVERIFY2(std::max(ink.width(), ink.height()) >= kPictureSize.width() / 6,
+             qPrintable(QStringLiteral("ink %1 × %2").arg(ink.width()).arg(ink.height())));
+}
+
+void TestDeck::lookAlikes_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("the same character") << QStringList{"春"} << QStringList{"春"} << true;
+    QTest::newRow("the same shapes, the same way")
+        << QStringList{"東", "南西"} << QStringList{"東", "南西"} << true;
+    QTest::newRow("U+FA10 and U+585A, a compatibility pair")
+        << QStringList{"\uFA10"} << QStringList{"\u585A"} << true;
+    QTest::newRow("U+F91D and U+6B04, a compatibility pair")
+        << QStringList{"\uF91D"} << QStringList{"\u6B04"} << true;
+    QTest::newRow("different characters") << QStringList{"春"} << QStringList{"夏"} << false;
+    QTest::newRow("己 and 已, a gap apart") << QStringList{"己"} << QStringList{"已"} << false;
+    QTest::newRow("土 and 士, stroke lengths") << QStringList{"土"} << QStringList{"士"} << false;
+    QTest::newRow("未 and 末") << QStringList{"未"} << QStringList{"末"} << false;
+    QTest::newRow("王 and 玉, a dot apart") << QStringList{"王"} << QStringList{"玉"} << false;
+    QTest::newRow("the same shapes in another order")
+        << QStringList{"東", "南"} << QStringList{"南", "東"} << false;
+}
+
+void TestDeck::lookAlikes()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(bool, same);
+    const QImage a = drawLetterPicture(first);
+    const QImage b = drawLetterPicture(second);
+    const double difference = pictureDifference(a, b);
+    QVERIFY2((difference < kLookAlikeDifference) == same,
+             qPrintable(QStringLiteral("difference %1").arg(difference)));
+    const QList<DeckProblem> problems =
+        wq::deck::lookAlikes({{'a', 1, a}, {'c', 3, drawLetterPicture({"口"})}, {'b', 2, b}});
+    QCOMPARE(problems.size(), same ? 1 : 0);
+    if (same) {
+        QCOMPARE(problems.front().line, 2);
+        QVERIFY2(problems.front().text.contains(
+                     QLatin1String("the pictures of letter a (line 1) and letter b (line 2) look "
+                                   "the same")),
+                 qPrintable(problems.front().text));
+    }
+}
+
 void TestDeck::newFolder()
 {
     QTemporaryDir dir;
@@ -349,8 +478,14 @@ void TestDeck::refusedFolder_data()
                                                    << "cannot write in it";
     QTest::newRow("a read-only folder") << "read-only"
                                         << "cannot write in it";
-    QTest::newRow("the sample picture missing") << "no sample"
-                                                << "cannot copy correct.bmp";
+    QTest::newRow("a new folder under a read-only parent") << "read-only parent"
+                                                           << "cannot create the folder in its "
+                                                              "parent folder";
+    QTest::newRow("a new folder where nothing can be created") << "proc parent"
+                                                               << "cannot create the folder in its "
+                                                                  "parent folder /proc/self";
+    QTest::newRow("the sample picture unreadable") << "unreadable sample"
+                                                   << "cannot copy correct.bmp";
 }
 
 void TestDeck::refusedFolder()
@@ -371,15 +506,57 @@ void TestDeck::refusedFolder()
             QSKIP("root writes into read-only folders");
         QVERIFY(QDir().mkdir(folder));
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    } else if (kind == QLatin1String("no sample")) {
-        sample.correctPath = dir.filePath(QStringLiteral("gone/correct.bmp"));
+    } else if (kind == QLatin1String("read-only parent")) {
+        if (::geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("locked"))));
+        QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        folder = dir.filePath(QStringLiteral("locked/pic"));
+    } else if (kind == QLatin1String("proc parent")) {
+        folder = QStringLiteral("/proc/self/pic");
+    } else if (kind == QLatin1String("unreadable sample")) {
+        sample.correctPath = dir.filePath(QStringLiteral("correct.bmp"));
+        QVERIFY(QDir().mkdir(sample.correctPath)); // a folder: there, but no file to copy
     }
     const auto before = snapshot(dir.path());
     const QString problem = writeDeck(folder, plainDeck(Qt::white), sample);
     QVERIFY2(problem.contains(message), qPrintable(problem));
     QCOMPARE(snapshot(dir.path()), before);
-    QFile::setPermissions(folder,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QString &path : {folder, dir.filePath(QStringLiteral("locked"))})
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner);
+    if (kind == QLatin1String("read-only parent"))
+        QVERIFY2(problem.contains(dir.filePath(QStringLiteral("locked"))), qPrintable(problem));
+}
+
+// The program's own deck without its correct.bmp: the letters are still written, and the note
+// says what is missing.
+void TestDeck::missingSamplePictureIsANote_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("correct.bmp") << "correct.bmp";
+    QTest::newRow("incorrect.bmp") << "incorrect.bmp";
+}
+
+void TestDeck::missingSamplePictureIsANote()
+{
+    QFETCH(QString, missing);
+    QTemporaryDir dir;
+    SamplePictures sample = kSample;
+    QString &gone =
+        missing == QLatin1String("correct.bmp") ? sample.correctPath : sample.incorrectPath;
+    gone = dir.filePath(QStringLiteral("program/pic/") + missing);
+    const QString folder = dir.filePath(QStringLiteral("pic"));
+    QStringList notes;
+    QCOMPARE(writeDeck(folder, plainDeck(Qt::white), sample, &notes), QString());
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(notes.front().contains(QStringLiteral("the sample picture %1 is missing, so there is "
+                                                   "no %2")
+                                        .arg(gone, missing)),
+             qPrintable(notes.front()));
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 25);
+    QVERIFY(!QFileInfo::exists(folder + QLatin1Char('/') + missing));
 }
 
 void TestDeck::failedMoveLeavesFolderUnchanged()
@@ -411,10 +588,10 @@ void TestDeck::command_data()
     QTest::newRow("a letter twice") << shapeFile({}, "a 春\n") << 1
                                     << "shapes.txt:25: 字母 a 重複（第 1 行已有） / letter a given "
                                        "twice (already on line 1)";
-    QTest::newRow("z")
-        << shapeFile({}, "z 春\n") << 1
-        << "shapes.txt:25: 練習時從不出現字母 z，所以它不能有字形 / letter z is never "
-           "drawn by the drill, so it takes no shapes";
+    QTest::newRow("a letter run into its shape")
+        << shapeFile({{'a', "a:春"}}) << 1
+        << "shapes.txt:1: 「a:春」不是字母鍵；字母 a 與字形之間要有空白 / unknown key 「a:春」: "
+           "put a blank between the letter a and its shapes";
     QTest::newRow("an unknown key") << shapeFile({}, "? 春\n") << 1
                                     << "shapes.txt:25: 「?」不是字母鍵；鍵是 a–w 或 y 其中一個字母 "
                                        "/ unknown key 「?」: a key is one letter, a–w or y";
@@ -481,6 +658,86 @@ void TestDeck::command()
     QDir::setCurrent(QDir::tempPath());
 }
 
+void TestDeck::commandNotes_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("folder"); // "pic", or "prog": a program folder holding pic/
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("lines"); // on standard error, in order, each a part of its line
+
+    QTest::newRow("x and z lines are skipped, with one note")
+        << shapeFile({}, "x 甲\nz 乙\n") << "pic" << 0
+        << QStringList{"shapes.txt: 略過字母 x、z 的行（第 25, 26 行）：練習時不會出現這兩個字母 / "
+                       "skipped the lines of x and z (lines 25, 26): the drill never shows these "
+                       "letters"};
+    QTest::newRow("strokes the Kai face lacks")
+        << shapeFile({{'f', "f ㇏ ㇐ ㇑"}}) << "pic" << 0
+        << QStringList{"wq-drill-deck: 字母 f 以 Noto Serif CJK TC 畫出：楷書字型 AR PL UKai TW "
+                       "缺少其中的字 / letter f drawn in Noto Serif CJK TC: the Kai face AR PL "
+                       "UKai TW lacks some of its characters"};
+    QTest::newRow("two letters in another face, one line")
+        << shapeFile({{'f', "f ㇐"}, {'g', "g 㐂"}}) << "pic" << 0
+        << QStringList{"letters f, g drawn in Noto Serif CJK TC: the Kai face AR PL UKai TW lacks "
+                       "some of their characters"};
+    QTest::newRow("the same shape on two keys")
+        << shapeFile({{'b', "b 春"}}) << "pic" << 1
+        << QStringList{"shapes.txt:2: 字母 a（第 1 行）和字母 b（第 2 行）的圖片看起來一樣，練習時"
+                       "分不出來；請換一個字形 / the pictures of letter a (line 1) and letter b "
+                       "(line 2) look the same"};
+    QTest::newRow("a compatibility ideograph and its ordinary form")
+        << shapeFile({{'c', "c \uFA10"}, {'m', "m \u585A"}}) << "pic" << 1
+        << QStringList{"shapes.txt:13: 字母 c（第 3 行）和字母 m（第 13 行）"};
+    QTest::newRow("three keys alike: one line names them all")
+        << shapeFile({{'c', "c \uF91D"}, {'m', "m \u6B04"}, {'n', "n \u6B04"}}) << "pic" << 1
+        << QStringList{"shapes.txt:14: 字母 c（第 3 行）和字母 m（第 13 行）和字母 n（第 14 行）"
+                       "的圖片看起來一樣，練習時分不出來；請換一個字形 / the pictures of letter c "
+                       "(line 3), letter m (line 13) and letter n (line 14) look the same"};
+    QTest::newRow("two groups alike, a line each")
+        << shapeFile({{'b', "b 春"}, {'m', "m \u585A"}, {'y', "y \uFA10"}}) << "pic" << 1
+        << QStringList{"shapes.txt:2: ", "shapes.txt:24: "};
+    QTest::newRow("one shape too long to read: blanks separate shapes")
+        << shapeFile(
+               {{'w', "w " + QByteArray("春夏秋冬東南西北甲乙丙丁天地星川花鳥風雲").repeated(2)}})
+        << "pic" << 1
+        << QStringList{
+               "shapes.txt:23: 字母 w 的字形太多或太長：在 433 × 481 的圖裡只能畫到 8 像素（至少"
+               "要 40）；若是分開的字形，請以空白分開 / the shapes of letter w are too many "
+               "or too long to read at 433 × 481: they would be 8 px (at least 40 px); put "
+               "blanks between the shapes if they are separate"};
+    QTest::newRow("the program's folder, with /pic forgotten")
+        << shapeFile() << "prog" << 1
+        << QStringList{
+               "prog: 這是程式所在的資料夾，不是圖片資料夾；是不是要寫入 prog/pic？ / this is "
+               "the program's folder, not its picture folder: did you mean prog/pic?"};
+}
+
+void TestDeck::commandNotes()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, folder);
+    QFETCH(int, status);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    writeFile(QStringLiteral("shapes.txt"), text);
+    QVERIFY(QDir().mkpath(QStringLiteral("prog/pic")));
+    writeFile(QStringLiteral("prog/wq-drill"), "the drill");
+    const auto before = snapshot(dir.path());
+    const CommandResult result = runCommand({QStringLiteral("shapes.txt"), folder});
+    QDir::setCurrent(QDir::tempPath());
+    QCOMPARE(result.status, status);
+    const QStringList shown = result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(shown.size(), lines.size() + (status == 0 ? 0 : 1));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        QVERIFY2(shown[i].contains(lines[i]), qPrintable(shown[i]));
+    if (status == 0) {
+        QVERIFY(QFileInfo::exists(dir.filePath(folder + QLatin1String("/y.bmp"))));
+    } else {
+        QCOMPARE(shown.back(), QStringLiteral("wq-drill-deck: 沒有寫入任何圖片 / nothing written"));
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+}
+
 void TestDeck::commandUsage_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -523,13 +780,46 @@ void TestDeck::manyProblemsAreCut()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shapes.txt"));
-    writeFile(path, shapeFile({}, QByteArray("x 春\n").repeated(100)));
+    writeFile(path, shapeFile({}, QByteArray("? 春\n").repeated(100)));
     const CommandResult result = runCommand({path, dir.filePath(QStringLiteral("pic"))});
     QCOMPARE(result.status, 1);
     const QStringList lines = result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), kMaxMessages + 2);
     QVERIFY(lines[kMaxMessages].endsWith(QLatin1String("70 more problems not shown")));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("pic"))));
+}
+
+// With no Kai face installed (a font configuration that holds only the Noto faces), the command
+// says so and which face it drew in.
+void TestDeck::programWithoutKaiFace()
+{
+    QTemporaryDir dir;
+    const QString shapes = dir.filePath(QStringLiteral("shapes.txt"));
+    writeFile(shapes, shapeFile());
+    const QString config = dir.filePath(QStringLiteral("fonts.conf"));
+    writeFile(config, QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                     "<dir>/usr/share/fonts/opentype/noto</dir>\n"
+                                     "<cachedir>%1</cachedir>\n</fontconfig>\n")
+                          .arg(dir.filePath(QStringLiteral("cache")))
+                          .toUtf8());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(WQ_BUILD_DIR "/wq-drill-deck"),
+                  {shapes, dir.filePath(QStringLiteral("pic"))});
+    QVERIFY(program.waitForFinished(60000));
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(program.exitCode() == 0, qPrintable(err));
+    const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QStringLiteral("wq-drill-deck: 沒有安裝楷書字型（標楷體, AR PL UKai TW, "
+                                      "TW-Kai） / no Kai face is installed (標楷體, AR PL UKai TW, "
+                                      "TW-Kai)"));
+    QVERIFY2(lines[1].endsWith(QStringLiteral(" / letters a, b, c, d, e, f, g, h, i, j, k, l, m, "
+                                              "n, o, p, q, r, s, t, u, v, w, y drawn in Noto Serif "
+                                              "CJK TC")),
+             qPrintable(lines[1]));
 }
 
 void TestDeck::programRunsWithoutDisplay()

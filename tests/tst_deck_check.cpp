@@ -105,7 +105,8 @@ void TestDeckCheck::messageNamesEveryProblemAndWhatTheDrillNeeds()
                                        "/d/pic/k.bmp：圖片檔不完整（圖片資料被截斷）\r\n\r\n")));
     // It says what the drill needs: the pic folder and its 26 files.
     QVERIFY(text.contains(QStringLiteral("pic 資料夾")));
-    QVERIFY(text.contains(QStringLiteral("共 26 個圖片檔")));
+    QVERIFY(text.contains(
+        QStringLiteral("correct.bmp、incorrect.bmp 及 a.bmp 至 w.bmp、y.bmp 共 26 個圖片檔")));
     // Every line ends in CR LF, like every message of the program.
     QCOMPARE(text.count(QLatin1Char('\n')), text.count(QStringLiteral("\r\n")));
 }

@@ -4,8 +4,11 @@
 #include "DeckFixture.h"
 #include "deck/ShapeFile.h"
 
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -21,6 +24,8 @@ private Q_SLOTS:
     void accepted();
     void refused_data();
     void refused();
+    void learnerFiles_data();
+    void learnerFiles();
     void everyProblemInLineOrder();
     void badLineStillGivesItsLetter_data();
     void badLineStillGivesItsLetter();
@@ -99,12 +104,7 @@ void TestDeckFile::refused_data()
         << QByteArray("# nothing yet\n\n") << 2 << "no line for the letters a, b";
     QTest::newRow("a letter given twice")
         << shapeFile({}, "C 冬\n") << 25 << "letter c given twice (already on line 3)";
-    QTest::newRow("x") << shapeFile({}, "x 夏\n") << 25 << "letter x is never drawn by the drill";
-    QTest::newRow("upper-case Z") << shapeFile({}, "Z 夏\n") << 25
-                                  << "letter z is never drawn by the drill";
     QTest::newRow("a digit as key") << shapeFile({}, "1 夏\n") << 25 << "unknown key 「1」";
-    QTest::newRow("a full-width letter as key")
-        << shapeFile({{'a', "\xEF\xBC\xA1 春"}}) << 1 << "unknown key 「Ａ」";
     QTest::newRow("the Kelvin sign, which Unicode lowers to k")
         << shapeFile({{'k', "\u212A 丙"}}) << 11 << "unknown key 「\u212A」";
     QTest::newRow("dotted capital I, which Unicode lowers to i")
@@ -124,10 +124,6 @@ void TestDeckFile::refused_data()
         << shapeFile({{'b', "b \xAE\xFC"}}) << 2 << "not UTF-8 text (byte 3 of the line is 0xAE)";
     QTest::newRow("Latin-1 text, not UTF-8")
         << shapeFile({}, "# caf\xE9\n") << 25 << "not UTF-8 text (byte 6 of the line is 0xE9)";
-    QTest::newRow("UTF-16 with byte order mark") << QByteArray("\xFF\xFE"
-                                                               "a\0 \0",
-                                                               6)
-                                                 << 1 << "UTF-16 text, not UTF-8";
     QTest::newRow("a surrogate half written as UTF-8")
         << shapeFile({{'s', "s \xED\xA0\x80"}}) << 19 << "not UTF-8 text (byte 3 of the line";
     QTest::newRow("an overlong form")
@@ -142,8 +138,8 @@ void TestDeckFile::refused_data()
                                 << "character 3 is the control character U+0000";
     QTest::newRow("a terminal escape")
         << shapeFile({{'k', "k \x1B[2J丙"}}) << 11 << "control character U+001B";
-    QTest::newRow("a carriage return alone inside a line")
-        << shapeFile({{'k', "k 丙\r丁"}}) << 11 << "control character U+000D";
+    QTest::newRow("a carriage return alone ends a line")
+        << shapeFile({{'k', "k 丙\r丁"}}) << 12 << "unknown key 「丁」";
     QTest::newRow("DEL") << shapeFile({{'k', "k 丙\x7F"}}) << 11 << "control character U+007F";
     QTest::newRow("a C1 control") << shapeFile({{'k', "k 丙\xC2\x85"}}) << 11
                                   << "control character U+0085";
@@ -197,14 +193,162 @@ void TestDeckFile::refused()
     QVERIFY2(shown.startsWith(QStringLiteral("my.txt:%1: ").arg(line)), qPrintable(shown));
 }
 
+namespace {
+
+// The text as UTF-16 with a byte order mark in front, as Notepad saves "Unicode" (little-endian)
+// and "Unicode big endian".
+QByteArray utf16(const QByteArray &utf8, QSysInfo::Endian order, bool mark = true)
+{
+    QByteArray bytes;
+    const QString text = (mark ? QStringLiteral("\uFEFF") : QString()) + QString::fromUtf8(utf8);
+    for (const QChar unit : text) {
+        const char high = char(unit.unicode() >> 8);
+        const char low = char(unit.unicode() & 0xFF);
+        if (order == QSysInfo::LittleEndian)
+            bytes.append(low).append(high);
+        else
+            bytes.append(high).append(low);
+    }
+    return bytes;
+}
+
+// The complete file with its 24 shapes in a legacy encoding: `shapes` holds them, two bytes each.
+QByteArray legacyShapeFile(const QByteArray &shapes)
+{
+    QByteArray text;
+    for (qsizetype i = 0; i < qsizetype(std::strlen(kDeckLetters)); ++i)
+        text += QByteArray(1, kDeckLetters[i]) + ' ' + shapes.mid(2 * i, 2) + "\r\n";
+    return text;
+}
+
+// 春夏秋冬東南西北甲乙丙丁天地星川花鳥風雲雨雪松梅, as Big5 and GB18030 write them.
+const QByteArray kBig5Shapes =
+    QByteArray::fromHex("ac4bae4caceea556aa46ab6ea6e8a55fa5d2a441a4fea442a4d1a661ac50a474aae1b3bead"
+                        "b7b6b3ab42b3b7aa51b1f6");
+const QByteArray kGb18030Shapes =
+    QByteArray::fromHex("b4bacfc4c7efb6ac967cc4cfcef7b1b1bcd7d2d2b1fbb6a1ccecb5d8d0c7b4a8bba8f842ef"
+                        "4ceb85d3ead1a9cbc9c3b7");
+
+} // namespace
+
+// Files as learners have them, each with what must come of it: the shapes read for one letter,
+// or the problems (how many, the first one's line and text), and any note.
+void TestDeckFile::learnerFiles_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QChar>("letter"); // accepted: this letter's shapes are `shapes`
+    QTest::addColumn<QStringList>("shapes");
+    QTest::addColumn<int>("problems"); // refused: this many problems, the first on `line`
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message"); // part of the first problem's English half
+    QTest::addColumn<QString>("note");    // part of the one note's English half; empty: no note
+
+    const auto accepted = [](const char *name, const QByteArray &text, char letter,
+                             const QStringList &shapes, const QString &note = {}) {
+        QTest::newRow(name) << text << QChar(QLatin1Char(letter)) << shapes << 0 << 0 << QString()
+                            << note;
+    };
+    const auto refused = [](const char *name, const QByteArray &text, int problems, int line,
+                            const QString &message) {
+        QTest::newRow(name) << text << QChar() << QStringList() << problems << line << message
+                            << QString();
+    };
+
+    accepted("Notepad's UTF-8: byte order mark and CR LF",
+             "\xEF\xBB\xBF" + shapeFile().replace("\n", "\r\n"), 'a', {"春"});
+    accepted("UTF-16 LE with byte order mark",
+             utf16(shapeFile().replace("\n", "\r\n"), QSysInfo::LittleEndian), 'y', {"梅"});
+    accepted("UTF-16 BE with byte order mark", utf16(shapeFile(), QSysInfo::BigEndian), 'a',
+             {"春"});
+    accepted("UTF-16 beyond the BMP",
+             utf16(shapeFile({{'d', "d \U00020089"}}), QSysInfo::LittleEndian), 'd',
+             {"\U00020089"});
+    accepted("classic Mac line ends, CR alone", shapeFile().replace("\n", "\r"), 'y', {"梅"});
+    accepted("a note after the shapes", shapeFile({{'a', "a 春   # spring"}}), 'a', {"春"});
+    accepted("a note after a tab, with commas in it", shapeFile({{'a', "a 春\t#spring, summer"}}),
+             'a', {"春"});
+    accepted("a # inside a shape is drawn", shapeFile({{'a', "a 春#夏"}}), 'a', {"春#夏"});
+    accepted("ASCII commas", shapeFile({{'d', "d 東,南,西"}}), 'd', {"東", "南", "西"});
+    accepted("commas with blanks", shapeFile({{'d', "d 東, 南 ,西"}}), 'd', {"東", "南", "西"});
+    accepted("full-width commas", shapeFile({{'b', "b 夏，秋"}}), 'b', {"夏", "秋"});
+    accepted("ideographic commas", shapeFile({{'b', "b 夏、秋"}}), 'b', {"夏", "秋"});
+    accepted("a comma after the key", shapeFile({{'d', "d,東"}}), 'd', {"東"});
+    accepted("full-width lower-case key", shapeFile({{'a', "ａ 春"}}), 'a', {"春"});
+    accepted("full-width upper-case key", shapeFile({{'k', "Ｋ\u3000丙"}}), 'k', {"丙"});
+    accepted("x and z lines of a 26-line table", shapeFile({}, "x 甲\nZ 乙\n"), 'y', {"梅"},
+             "skipped the lines of x and z (lines 25, 26)");
+    accepted("one x line, full-width, with shapes no font has",
+             shapeFile({}, "ｘ \U0010FFFD\x07\n"), 'a', {"春"},
+             "skipped the lines of x and z (line 25)");
+
+    refused("UTF-16 LE without byte order mark", utf16(shapeFile(), QSysInfo::LittleEndian, false),
+            1, 0,
+            "it looks like UTF-16LE text without a byte order mark; save the file as UTF-8 (or: "
+            "iconv -f UTF-16LE -t UTF-8 OLD > NEW)");
+    refused("UTF-16 BE without byte order mark", utf16(shapeFile(), QSysInfo::BigEndian, false), 1,
+            0, "UTF-16BE text without a byte order mark");
+    refused("UTF-16 with a lone surrogate",
+            utf16("a ", QSysInfo::LittleEndian) + QByteArray("\0\xD8\n\0", 4), 1, 0,
+            "UTF-16 text with a broken character");
+    refused("UTF-16 cut in the middle of a character",
+            utf16(shapeFile(), QSysInfo::LittleEndian) + "\n", 1, 0,
+            "UTF-16 text with a broken character");
+    refused("Big5", legacyShapeFile(kBig5Shapes), 1, 0,
+            "not UTF-8 text: it looks like Big5; save the file as UTF-8 (or: iconv -f BIG5 -t "
+            "UTF-8 OLD > NEW)");
+    refused("GB18030", legacyShapeFile(kGb18030Shapes), 1, 0,
+            "not UTF-8 text: it looks like GB18030");
+    refused("two characters of GB2312, which Big5 could hold too", "a \xB4\xBA\nb \xCF\xC4\n", 1, 0,
+            "it looks like Big5 or GB18030");
+    refused("Latin-1: one line, at the first bad byte",
+            shapeFile({{'b', "b caf\xE9"}, {'c', "c \xE9"}}), 1, 2,
+            "not UTF-8 text (byte 6 of the line is 0xE9)");
+    refused("letter and shape run together: no missing-letter line", shapeFile({{'a', "a:春"}}), 1,
+            1, "unknown key 「a:春」: put a blank between the letter a and its shapes");
+    refused("a full-width key on a refused line", shapeFile({{'a', "ａ 春\u200F"}}), 1, 1,
+            "U+200F RIGHT-TO-LEFT MARK");
+}
+
+void TestDeckFile::learnerFiles()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QChar, letter);
+    QFETCH(QStringList, shapes);
+    QFETCH(int, problems);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    QFETCH(QString, note);
+    const ShapeFile file = parseShapes(text);
+    if (problems == 0) {
+        QVERIFY2(file.ok(), qPrintable(file.problems.value(0).text));
+        QCOMPARE(file.letters.size(), 24);
+        const auto found =
+            std::find_if(file.letters.begin(), file.letters.end(),
+                         [&](const LetterShapes &l) { return l.letter == letter.toLatin1(); });
+        QCOMPARE(found->shapes, shapes);
+    } else {
+        QCOMPARE(file.problems.size(), problems);
+        QCOMPARE(file.problems.front().line, line);
+        QVERIFY2(file.problems.front().text.contains(message),
+                 qPrintable(file.problems.front().text));
+        QVERIFY(file.letters.isEmpty());
+    }
+    if (note.isEmpty()) {
+        QCOMPARE(file.notes.size(), 0);
+    } else {
+        QCOMPARE(file.notes.size(), 1);
+        QVERIFY2(file.notes.front().text.contains(note), qPrintable(file.notes.front().text));
+    }
+}
+
 void TestDeckFile::everyProblemInLineOrder()
 {
-    const QByteArray text = shapeFile({{'b', "b"}, {'d', "x 冬"}, {'q', ""}}, "a 甲\n");
+    const QByteArray text = shapeFile({{'b', "b"}, {'d', "1 冬"}, {'q', ""}}, "a 甲\n");
     const ShapeFile file = parseShapes(text);
     QList<int> lines;
     for (const DeckProblem &problem : file.problems)
         lines << problem.line;
-    // b without shape, x, a twice, then the missing d and q at the end of the file.
+    // b without shape, the digit key, a twice, then the missing d and q at the end of the file.
     QCOMPARE(lines, (QList<int>{2, 4, 24, 24}));
     QVERIFY(file.problems.back().text.contains(QLatin1String("letters d, q")));
 }
@@ -218,6 +362,9 @@ void TestDeckFile::badLineStillGivesItsLetter_data()
     QTest::newRow("too long") << "t " + QByteArray(2000, 'a');
     QTest::newRow("combining mark alone") << QByteArray("T \u0301");
     QTest::newRow("no shape") << QByteArray("\tt ");
+    QTest::newRow("a full-width key") << QByteArray("ｔ 雲\x07");
+    QTest::newRow("letter and shape without a blank") << QByteArray("t:雲");
+    QTest::newRow("a word as key") << QByteArray("tt 雲");
 }
 
 // A refused line that plainly starts with its letter gives that one problem, and the letter is

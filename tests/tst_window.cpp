@@ -6,6 +6,7 @@
 // one factor, on a screen too small for it.
 
 #include "FakePlatform.h"
+#include "PictureFixtures.h"
 
 #include "app/ControlTable.h"
 #include "app/Fonts.h"
@@ -24,10 +25,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRawFont>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -112,13 +115,12 @@ private Q_SLOTS:
     void label3IsClippedAtTheRightEdge();
     void startUpState();
     void builtDeckGivesNoPictureMessage();
+    void seeThroughLetterPictureShowsTheBackground();
     void command2EndsTheProgram();
     void command2EndsTheProgramDuringPractice();
     void closingTheWindowEndsTheProgram();
     void everyCharacterHasAGlyphInItsFont();
     void namedFontsResolveToTheirStyle();
-    void controlFontAsksForAnInstalledFamilyItself_data();
-    void controlFontAsksForAnInstalledFamilyItself();
     void charactersBeyondTheFontSubsetsStillGetAGlyph_data();
     void charactersBeyondTheFontSubsetsStillGetAGlyph();
 
@@ -568,9 +570,69 @@ void TestWindow::startUpState()
 
 void TestWindow::builtDeckGivesNoPictureMessage()
 {
-    // init() loaded the window with the deck the build made.
+    // init() loaded the window with the deck the build made. Its first paint is signalled once,
+    // after the paint, and the feedback pictures are decoded then: any message about the deck
+    // would come by then.
+    QSignalSpy firstPaint(m_form.get(), &Form1::firstPaintDone);
+    auto *correct = find<wq::platform::PictureView>(QStringLiteral("Image1"));
+    QVERIFY(!correct->hasPicture());
+    showAndActivate();
+    QTRY_COMPARE(firstPaint.size(), 1);
+    QVERIFY(correct->hasPicture());
+    QVERIFY(find<wq::platform::PictureView>(QStringLiteral("Image2"))->hasPicture());
+    m_form->update();
+    m_form->repaint();
+    QTest::qWait(20);
+    QCOMPARE(firstPaint.size(), 1);
     QVERIFY2(m_dialogs.messages.isEmpty(),
              qPrintable(m_dialogs.messages.value(0).text.replace(QStringLiteral("\r\n"), "\n")));
+}
+
+void TestWindow::seeThroughLetterPictureShowsTheBackground()
+{
+    // A letter picture with see-through parts (a PNG with alpha): the window's background shows
+    // through them, to the pixel, after the first paint too, when only the parts under other
+    // see-through controls stay decoded and the rest is decoded again.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(wq::test::makeDeckFolder(dir.path(), true));
+    QImage picture(433, 481, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = picture.width() / 2; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor(200, 0, 0));
+    }
+    QVERIFY(wq::test::writeFile(dir.filePath(QStringLiteral("pic/a.bmp")),
+                                wq::test::encoded(picture, "PNG")));
+
+    m_form = std::make_unique<Form1>(
+        Form1::Services{dir.path(), &m_dialogs, &m_clock, &m_random, [this] { ++m_endCalls; }});
+    QSignalSpy firstPaint(m_form.get(), &Form1::firstPaintDone);
+    m_form->load();
+    showAndActivate();
+    QTRY_COMPARE(firstPaint.size(), 1);
+    auto *box = find<wq::platform::PictureView>(QStringLiteral("Image3"));
+    const QRect place = box->geometry();
+    const QImage empty = m_form->grab(place).toImage();
+
+    m_random.values = {wq::test::randomFor('a')};
+    m_random.nextIndex = 0;
+    m_form->drill().ChangeText();
+    QCOMPARE(m_form->drill().shownLetter(), 'a');
+    QVERIFY(box->hasPicture());
+    const QImage shown = m_form->grab(place).toImage();
+    QCOMPARE(shown.size(), empty.size());
+    for (int y = 0; y < shown.height(); y += 7) {
+        for (int x = 0; x < shown.width(); x += 7) {
+            const QColor expected =
+                x < shown.width() / 2 ? empty.pixelColor(x, y) : QColor(200, 0, 0);
+            if (shown.pixelColor(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(shown.pixelColor(x, y).name(), expected.name())));
+        }
+    }
 }
 
 void TestWindow::command2EndsTheProgram()
@@ -660,47 +722,6 @@ void TestWindow::namedFontsResolveToTheirStyle()
     QVERIFY2(heavy.weight() >= QFont::Bold, qPrintable(QString::number(heavy.weight())));
     QVERIFY(ming.bold());
     QVERIFY(kai.bold());
-}
-
-void TestWindow::controlFontAsksForAnInstalledFamilyItself_data()
-{
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<QStringList>("substitutes");
-    QTest::addColumn<QStringList>("asked"); // the font's families
-    QTest::addColumn<QString>("drawn");     // the face drawn; empty: whatever Qt falls back to
-
-    const QStringList standIns = {QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans")};
-    // An installed family is asked for itself even where it has substitutes: the real face wins.
-    QTest::newRow("installed, with substitutes")
-        << "DejaVu Sans Mono" << standIns << QStringList{"DejaVu Sans Mono"} << "DejaVu Sans Mono";
-    QTest::newRow("missing, with substitutes")
-        << "WQ No Such Family 1" << standIns << standIns << "DejaVu Serif";
-    // Nothing to ask for instead: the family itself, and Qt's own fallback.
-    QTest::newRow("missing, without substitutes")
-        << "WQ No Such Family 2" << QStringList{} << QStringList{"WQ No Such Family 2"} << "";
-}
-
-void TestWindow::controlFontAsksForAnInstalledFamilyItself()
-{
-    QFETCH(QString, family);
-    QFETCH(QStringList, substitutes);
-    QFETCH(QStringList, asked);
-    QFETCH(QString, drawn);
-    QVERIFY2(QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Mono")),
-             "the tests' packages install fonts-dejavu-core");
-    QFont::removeSubstitutions(family);
-    if (!substitutes.isEmpty())
-        QFont::insertSubstitutions(family, substitutes);
-    const QFont font = wq::app::controlFont({family, QFont::Bold, 12}, m_form->font());
-    const QString drawnFamily = QFontInfo(font).family();
-    QFont::removeSubstitutions(family);
-    // Qt keeps substitutes' names in lower case; family names are matched regardless of case.
-    QCOMPARE(font.families().join(QLatin1Char('|')).toLower(),
-             asked.join(QLatin1Char('|')).toLower());
-    QCOMPARE(font.weight(), QFont::Bold);
-    QCOMPARE(font.pointSizeF(), 12.0);
-    if (!drawn.isEmpty())
-        QCOMPARE(drawnFamily, drawn);
 }
 
 // Screens the window is drawn smaller on, by the free area the window may take (panels left out,

@@ -1,7 +1,8 @@
 // The window on a desktop of two screens side by side (offscreen platform, two-screens.json): a
-// 1280 x 1024 screen and a 1024 x 600 one to its right. The window is drawn at the scale of the
-// screen it opens on, the one under the mouse pointer, and keeps that scale when it is moved to
-// the other screen.
+// 1280 x 1024 screen and a 1024 x 600 one to its right. The window is sized for the screen it
+// opens on, the one under the mouse pointer, and takes the scale of the other screen when it
+// turns out to be there or is moved there: its controls placed and its text laid out anew, to the
+// pixel what a window opened on that screen shows.
 
 #include "FakePlatform.h"
 
@@ -25,7 +26,8 @@ private Q_SLOTS:
     void initTestCase();
     void scaleIsThatOfTheScreenUnderThePointer_data();
     void scaleIsThatOfTheScreenUnderThePointer();
-    void scaleStaysWhenTheWindowMovesToTheOtherScreen();
+    void scaleFollowsTheWindowToTheOtherScreen_data();
+    void scaleFollowsTheWindowToTheOtherScreen();
 
 private:
     std::unique_ptr<Form1> makeForm();
@@ -75,22 +77,72 @@ void TestWindowScreens::scaleIsThatOfTheScreenUnderThePointer()
     QCOMPARE(form->size(), client);
 }
 
-void TestWindowScreens::scaleStaysWhenTheWindowMovesToTheOtherScreen()
+void TestWindowScreens::scaleFollowsTheWindowToTheOtherScreen_data()
 {
-    QCursor::setPos(1800, 300);
-    const std::unique_ptr<Form1> form = makeForm();
-    const qreal scale = form->scale();
-    QVERIFY(scale < 1);
-    form->move(1300, 20);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTRY_COMPARE(form->screen()->name(), QStringLiteral("Small"));
+    QTest::addColumn<QPoint>("pointer"); // where the window is sized for at first
+    QTest::addColumn<QPoint>("movedTo");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("picture"); // Image3
 
-    form->move(100, 100);
-    QTRY_COMPARE(form->screen()->name(), QStringLiteral("Large"));
-    QCOMPARE(form->scale(), scale);
-    QCOMPARE(form->size(), QSize(768, 552));
-    QCOMPARE(form->control(QStringLiteral("Image3"))->size(), QSize(327, 363));
+    // The offscreen platform frames its windows with 2 pixels all round: once shown, the window
+    // is sized for its real frame.
+    // clang-format off
+    QTest::newRow("sized for the small screen, moved to the large one")
+        << QPoint(1800, 300) << QPoint(100, 100) << QStringLiteral("Large") << QSize(1018, 732)
+        << QSize(433, 481);
+    QTest::newRow("sized for the large screen, moved to the small one")
+        << QPoint(640, 512) << QPoint(1300, 20) << QStringLiteral("Small") << QSize(829, 596)
+        << QSize(353, 391);
+    // The window system put it on the other screen than the pointer's.
+    QTest::newRow("sized for the large screen, shown on the small one")
+        << QPoint(640, 512) << QPoint() << QStringLiteral("Small") << QSize(829, 596)
+        << QSize(353, 391);
+    // clang-format on
+}
+
+void TestWindowScreens::scaleFollowsTheWindowToTheOtherScreen()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, movedTo);
+    QFETCH(QString, screen);
+    QFETCH(QSize, client);
+    QFETCH(QSize, picture);
+
+    QCursor::setPos(pointer);
+    const std::unique_ptr<Form1> form = makeForm();
+    QVERIFY(form->size() != client);
+    if (movedTo.isNull()) {
+        form->move(screen == QLatin1String("Small") ? QPoint(1300, 20) : QPoint(100, 100));
+        form->show();
+    } else {
+        form->move(pointer - QPoint(100, 100));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTRY_VERIFY(form->screen()->name() != screen);
+        form->move(movedTo);
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTRY_COMPARE(form->screen()->name(), screen);
+    QTRY_COMPARE(form->size(), client);
+    QCOMPARE(form->control(QStringLiteral("Image3"))->size(), picture);
+    const QSize room = form->screen()->availableGeometry().size();
+    const QSize framed = form->frameGeometry().size();
+    QVERIFY(framed.width() <= room.width() && framed.height() <= room.height());
+
+    // The same pixels as a window opened on that screen: every control placed, every caption laid
+    // out and the background drawn at that screen's scale, not a stretched picture of the first.
+    QCursor::setPos(form->pos() + QPoint(50, 50));
+    const std::unique_ptr<Form1> opened = makeForm();
+    opened->move(form->pos());
+    opened->show();
+    QVERIFY(QTest::qWaitForWindowExposed(opened.get()));
+    QTRY_COMPARE(opened->size(), client);
+    QCOMPARE(opened->scale(), form->scale());
+    const QImage moved = form->grab().toImage();
+    const QImage fresh = opened->grab().toImage();
+    QCOMPARE(moved.size(), fresh.size());
+    QVERIFY(moved == fresh);
 }
 
 QTEST_MAIN(TestWindowScreens)

@@ -18,6 +18,9 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 self="$repo/tools/fresh-machine.sh"
 suite=bookworm
 user=learner
+# The clone sits in a folder more than 150 characters deep (for root: /root/<this>/wq-drill), as a
+# learner's clone may: a library leak once appeared only under long paths.
+deep=projects/practice-tools-for-the-shape-based-chinese-input-method/downloaded-from-the-project-page-in-december/a-clone-in-a-rather-deep-folder
 clean_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 
 say() { printf 'fresh-machine: %s\n' "$*"; }
@@ -55,7 +58,7 @@ in_root() {
 inside_as_root() {
     local root=$1 status output
     say "root: ./test.sh"
-    if ! in_root "$root" root 'cd ~/wq-drill && ./test.sh'; then
+    if ! in_root "$root" root "cd ~/$deep/wq-drill && ./test.sh"; then
         die "./test.sh failed on a fresh Debian 12 system"
     fi
     say "root: ./test.sh passed"
@@ -66,7 +69,7 @@ inside_as_root() {
     # The build has nothing left to do and may say so on standard output; the program's own words
     # are one line on standard error.
     status=0
-    output=$(in_root "$root" root 'cd ~/wq-drill && ./run.sh' 2>&1 >/dev/null) || status=$?
+    output=$(in_root "$root" root "cd ~/$deep/wq-drill && ./run.sh" 2>&1 >/dev/null) || status=$?
     [ "$status" -ne 0 ] || die "./run.sh without a display exited 0; it said: $output"
     [ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] && [[ $output == *"no display"* ]] ||
         die "./run.sh without a display said, with exit status $status:"$'\n'"$output"
@@ -81,7 +84,7 @@ inside_as_user() {
   apt-get update && apt-get install -y --no-install-recommends $expected"
 
     status=0
-    output=$(in_root "$root" "$user" 'cd ~/wq-drill && ./run.sh' 2>&1) || status=$?
+    output=$(in_root "$root" "$user" "cd ~/$deep/wq-drill && ./run.sh" 2>&1) || status=$?
     [ "$status" -ne 0 ] || die "./run.sh as a user without sudo exited 0; it printed: $output"
     [ "$output" = "$expected" ] ||
         die "./run.sh as a user without sudo printed:"$'\n'"$output"$'\n'"expected:"$'\n'"$expected"
@@ -91,7 +94,7 @@ inside_as_user() {
     in_root "$root" root "export DEBIAN_FRONTEND=noninteractive; $(printf '%s\n' "$output" | tail -n1)" >/dev/null ||
         die "the printed apt-get line failed as root"
     status=0
-    output=$(in_root "$root" "$user" 'cd ~/wq-drill && ./run.sh' 2>&1 >/dev/null) || status=$?
+    output=$(in_root "$root" "$user" "cd ~/$deep/wq-drill && ./run.sh" 2>&1 >/dev/null) || status=$?
     [ "$status" -ne 0 ] && [[ $output == *"no display"* ]] ||
         die "after the printed apt-get line, the user's ./run.sh printed (exit status $status):"$'\n'"$output"
     say "user: after that line as root, ./run.sh builds and stops at the missing display"
@@ -173,10 +176,13 @@ new_root() {
 }
 
 clone_into() {
-    local root=$1 home=$2
-    git clone -q --no-hardlinks --branch "$branch" "file://$repo" "$root$home/wq-drill" 2>/dev/null ||
-        git clone -q --no-hardlinks "file://$repo" "$root$home/wq-drill"
-    [ "$branch" = HEAD ] || git -C "$root$home/wq-drill" checkout -q "$branch"
+    local root=$1 home=$2 checkout
+    checkout=$root$home/$deep/wq-drill
+    [ "${#checkout}" -gt $((${#root} + 150)) ] || die "the clone's folder is not deep enough: $checkout"
+    mkdir -p "${checkout%/*}"
+    git clone -q --no-hardlinks --branch "$branch" "file://$repo" "$checkout" 2>/dev/null ||
+        git clone -q --no-hardlinks "file://$repo" "$checkout"
+    [ "$branch" = HEAD ] || git -C "$checkout" checkout -q "$branch"
 }
 
 if [[ $steps == *root* ]]; then
@@ -191,7 +197,7 @@ if [[ $steps == *user* ]]; then
     root=$(new_root as-user)
     chroot "$root" useradd --create-home --shell /bin/bash "$user"
     clone_into "$root" "/home/$user"
-    chroot "$root" chown -R "$user:$user" "/home/$user/wq-drill"
+    chroot "$root" chown -R "$user:$user" "/home/$user/projects"
     unshare --mount --pid --fork --propagation private "$self" --inside "$root" user
     say "the user checks took $((SECONDS - start)) s"
 fi

@@ -1,11 +1,14 @@
 // make_deck: draws the drill's picture deck into a folder.
 //
-// For each of the 24 letter keys (a..w and y) it writes <letter>.bmp, a 433 x 481 drawing of the
-// keyboard's letter area with that one key lit up and, below it, two resting hands with the finger
-// that presses the key lit up in the same colour. No letters are printed anywhere: the learner has
-// to know where the key is. It also writes correct.bmp and incorrect.bmp (153 x 121), the green and
-// red verdict pictures. Everything is drawn here, by code, so the build needs no picture files.
-// The output is the same byte for byte on every run.
+// For each of the deck's letter keys (a..w and y, src/pictures/Deck.h) it writes <letter>.bmp, a
+// drawing of the letter picture's size of the keyboard's letter area with that one key lit up and,
+// below it, two resting hands with the finger that presses the key lit up in the same colour. No
+// letters are printed anywhere: the learner has to know where the key is. It also writes
+// correct.bmp and incorrect.bmp (153 x 121), the green and red verdict pictures. Everything is
+// drawn here, by code, so the build needs no picture files. The output is the same byte for byte on
+// every run.
+
+#include "pictures/Deck.h"
 
 #include <QColor>
 #include <QDir>
@@ -28,12 +31,10 @@
 
 namespace {
 
-constexpr int letterWidth = 433;
-constexpr int letterHeight = 481;
+constexpr int letterWidth = wq::pictures::kLetterPictureSize.width();
+constexpr int letterHeight = wq::pictures::kLetterPictureSize.height();
 constexpr int verdictWidth = 153;
 constexpr int verdictHeight = 121;
-
-constexpr std::string_view deckLetters = "abcdefghijklmnopqrstuvwy";
 
 // One key unit (key pitch) in pixels, the gap between neighbouring keys and the padding of the
 // keyboard case around the keys.
@@ -73,7 +74,7 @@ constexpr std::array<double, 4> fingerLength{62, 80, 88, 80}; // pinky, ring, mi
 
 // Colours: a warm paper background, a slate keyboard case with pale keys, and one strong orange
 // for whatever the learner should look at.
-const QColor paperColour(246, 243, 236);
+constexpr QColor paperColour = wq::pictures::kPaperColour;
 const QColor caseColour(91, 102, 117);
 const QColor caseEdgeColour(67, 76, 89);
 const QColor keyColour(243, 244, 246);
@@ -324,7 +325,7 @@ int main(int argc, char **argv)
         if (!save(image, dir.filePath(name)))
             ++failures;
     };
-    for (const char letter : deckLetters)
+    for (const char letter : wq::pictures::kDeckLetters)
         write(letterPicture(letter), QLatin1Char(letter) + QStringLiteral(".bmp"));
     write(verdictPicture(Verdict::Correct, font), QStringLiteral("correct.bmp"));
     write(verdictPicture(Verdict::Incorrect, font), QStringLiteral("incorrect.bmp"));

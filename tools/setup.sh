@@ -1,7 +1,7 @@
 # Shared set-up for ./run.sh and ./test.sh (sourced, not run): installs the Debian packages that
 # are missing, then configures once and builds incrementally.
 
-RUNTIME_PACKAGES=(cmake g++ ninja-build qt6-base-dev libgl-dev
+RUNTIME_PACKAGES=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev
                   fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk
                   python3-fonttools) # python3-fonttools: the font subsets made at build time
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick file

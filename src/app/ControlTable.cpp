@@ -1,6 +1,7 @@
 #include "ControlTable.h"
 
-#include "drill/PracticeTime.h"
+#include "fonts/FontFamilies.h"
+#include "pictures/Deck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +9,15 @@
 namespace wq::app {
 namespace {
 
-const QString kMing = QStringLiteral("新細明體");
-const QString kKai = QStringLiteral("標楷體");
-const QString kHeavyMing = QStringLiteral("王漢宗特明體繁");
+const QString &kMing = fonts::kMingFamily;
+const QString &kKai = fonts::kKaiFamily;
+const QString &kHeavyMing = fonts::kHeavyMingFamily;
 
 const QColor kBlack(0, 0, 0);
+
+// The letter picture box shows a letter picture at its own size (6495 x 7215 twips).
+constexpr int kLetterBoxWidth = pictures::kLetterPictureSize.width() * kTwipsPerPixel;
+constexpr int kLetterBoxHeight = pictures::kLetterPictureSize.height() * kTwipsPerPixel;
 
 std::vector<ControlSpec> makeTable()
 {
@@ -44,7 +49,7 @@ std::vector<ControlSpec> makeTable()
         {"Label8(0)",    K::Label,   QStringLiteral("Tavrin"),        10920, 480,   4335,  1215, 13, {},    title,   topCentre, {},                     kBlack,      0, {}},
         {"Image1",       K::PictureBox, {},                           10920, 2880,  2295,  1815, -1, {},    {},      topLeft,   {},                     {},          0, QStringLiteral("正確")},
         {"Image2",       K::PictureBox, {},                           10920, 2880,  2295,  1815, -1, {},    {},      topLeft,   {},                     {},          0, QStringLiteral("錯誤")},
-        {"Image3",       K::PictureBox, {},                           4080,  360,   6495,  7215, -1, {},    {},      topLeft,   {},                     {},          0, QStringLiteral("字形圖片")},
+        {"Image3",       K::PictureBox, {},                           4080,  360,   kLetterBoxWidth, kLetterBoxHeight, -1, {},    {},      topLeft,   {},                     {},          0, QStringLiteral("字形圖片")},
         {"Label9(0)",    K::Label,   QStringLiteral("請選擇練習時間 (預設為一分鐘)"),
                                                                       0,     7200,  2535,  735,  10, {},    hint,    topLeft,   {},                     kBlack,      0, {}},
         {"Label3",       K::Label,   QStringLiteral("---"),           11640, 9120,  4215,  735,  2,  {},    heading, topLeft,   {},                     kBlack,      0, {}},

@@ -1,44 +1,9 @@
 #include "Fonts.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 
 namespace wq::app {
-
-const std::vector<FontSubstitute> &fontSubstitutes()
-{
-    static const std::vector<FontSubstitute> substitutes = {
-        {QStringLiteral("新細明體"),
-         QStringLiteral("AR PL UMing TW Drill Subset"),
-         QStringLiteral("ming.ttf"),
-         {QStringLiteral("AR PL UMing TW"), QStringLiteral("Noto Serif CJK TC")},
-         QFont::Normal},
-        {QStringLiteral("標楷體"),
-         QStringLiteral("AR PL UKai TW Drill Subset"),
-         QStringLiteral("kai.ttf"),
-         {QStringLiteral("AR PL UKai TW"), QStringLiteral("TW-Kai")},
-         QFont::Normal},
-        {QStringLiteral("王漢宗特明體繁"),
-         QStringLiteral("WQ Drill Heavy Ming"),
-         QStringLiteral("heavy-ming.otf"),
-         {QStringLiteral("Noto Serif CJK TC"), QStringLiteral("AR PL UMing TW")},
-         QFont::Black},
-    };
-    return substitutes;
-}
-
-void installFontSubstitutes(const QString &programFolder)
-{
-    const QString folder = programFolder + QLatin1String("/fonts/");
-    for (const FontSubstitute &substitute : fontSubstitutes()) {
-        // Without its subset (a build without the font tools) the full faces serve alone.
-        if (QFile::exists(folder + substitute.subsetFile) &&
-            QFontDatabase::addApplicationFont(folder + substitute.subsetFile) >= 0)
-            QFont::insertSubstitution(substitute.family, substitute.subsetFamily);
-        QFont::insertSubstitutions(substitute.family, substitute.substitutes);
-    }
-}
 
 namespace {
 
@@ -76,7 +41,7 @@ QFont controlFont(const FontSpec &request, const QFont &windowFont)
         if (const QStringList substitutes = QFont::substitutes(request.family);
             !substitutes.isEmpty())
             font.setFamilies(substitutes);
-        for (const FontSubstitute &substitute : fontSubstitutes()) {
+        for (const fonts::FontSubstitute &substitute : fonts::fontSubstitutes()) {
             if (substitute.family == request.family && substitute.substituteWeight != QFont::Normal)
                 font.setWeight(substitute.substituteWeight);
         }

@@ -10,6 +10,7 @@
 #include "platform/KeyField.h"
 #include "platform/PictureView.h"
 #include "platform/QtPlatform.h"
+#include "platform/WindowFrame.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -23,7 +24,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -137,20 +140,19 @@ Form1::Form1(Services services, const QSize &availableArea) : m_services(std::mo
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(windowCaption());
-    // The scale is chosen once, for the screen the window opens on. It does not follow the
-    // window to another screen: a window that changed size under the mouse while being dragged
-    // across would be worse than one that reaches past a smaller screen's edge.
+    // The scale is that of the screen the window opens on, with the window manager's real frame
+    // round it where the window system tells it; the window takes the scale of another screen
+    // when it turns out to be on that one, or is moved there (fitScreen).
+    m_systemFont = font();
     QSize available = availableArea;
+    m_followsScreens = available.isEmpty();
     if (available.isEmpty()) {
         if (QScreen *screen = openingScreen()) {
             setScreen(screen); // so that fonts are sized for its dots per inch
             available = screen->availableGeometry().size();
         }
     }
-    m_scale = windowScale(available);
-    setFixedSize(clientPixels(m_scale));
-    setFont(controlFont(scaledFont(windowDefaultFont(), m_scale, logicalDpiY()), font()));
-    m_background = Background(QStringLiteral(":/background.jpg"), clientPixels(1), size());
+    setScale(fittingScale(available));
     // The window paints every pixel itself (paintEvent): nothing needs filling first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
@@ -212,9 +214,6 @@ void Form1::createControls()
         if (!widget)
             continue;
         widget->setObjectName(row.name);
-        // Every place, size and font is derived here, at the window's scale, and nowhere else.
-        widget->setGeometry(pixelRect(row, m_scale));
-        widget->setFont(controlFont(scaledFont(row.font, m_scale, logicalDpiY()), font()));
         setColours(widget, row);
         if (!row.accessibleName.isEmpty()) {
             widget->setAccessibleName(row.accessibleName);
@@ -225,6 +224,8 @@ void Form1::createControls()
         if (row.tabIndex < 0 || row.kind == ControlKind::Label || row.kind == ControlKind::Frame)
             widget->setFocusPolicy(Qt::NoFocus);
     }
+
+    placeControls();
 
     // Stacking: the table runs from front to back, so raise from the back row to the front row.
     for (auto row = table.rbegin(); row != table.rend(); ++row) {
@@ -245,6 +246,75 @@ void Form1::createControls()
         setTabOrder(m_controls.value(focusable[i - 1]->name), m_controls.value(focusable[i]->name));
     if (!focusable.empty())
         m_controls.value(focusable.front()->name)->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::placeControls()
+{
+    // Every place, size and font is derived here, at the window's scale, and nowhere else.
+    const QFont designedWindowFont = controlFont(windowDefaultFont(), m_systemFont);
+    for (const ControlSpec &row : controlTable()) {
+        QWidget *widget = m_controls.value(row.name);
+        if (!widget)
+            continue;
+        widget->setGeometry(pixelRect(row, m_scale));
+        widget->setFont(controlFont(scaledFont(row.font, m_scale, logicalDpiY()), font()));
+        // A caption keeps the lines it has at the designed size: whole-pixel font sizes would
+        // otherwise move a line break.
+        if (auto *caption = qobject_cast<platform::CaptionLabel *>(widget)) {
+            if (m_scale == 1)
+                caption->setDesignedLayout(QFont(), 0);
+            else
+                caption->setDesignedLayout(controlFont(row.font, designedWindowFont),
+                                           pixelRect(row, 1).width());
+        }
+    }
+}
+
+qreal Form1::fittingScale(const QSize &available)
+{
+    // Where the designed window fits even with a generous allowance for the frame, nothing need
+    // be asked; otherwise the real frame decides.
+    if (windowScale(available, kFrameAllowance) == 1)
+        return 1;
+    return windowScale(available, frame());
+}
+
+QMargins Form1::frame()
+{
+    if (isVisible() && windowHandle()) {
+        if (const QMargins shown = windowHandle()->frameMargins(); !shown.isNull())
+            return shown;
+    }
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        create(); // the window manager tells the frame of a window that exists, mapped or not
+        if (const std::optional<QMargins> requested = platform::requestedFrame(windowHandle()))
+            return *requested;
+    }
+    return kFrameAllowance;
+}
+
+void Form1::setScale(qreal scale)
+{
+    if (scale == m_scale && !m_controls.isEmpty())
+        return;
+    m_scale = scale;
+    setFixedSize(clientPixels(m_scale));
+    setFont(controlFont(scaledFont(windowDefaultFont(), m_scale, logicalDpiY()), m_systemFont));
+    m_background = Background(QStringLiteral(":/background.jpg"), clientPixels(1), size());
+    if (m_controls.isEmpty())
+        return; // the window is being made: its controls are placed as they are made
+    placeControls();
+    keepRedrawnBackground();
+    // A window already painted keeps only the parts of the new background it draws again, once
+    // it has been painted at the new scale.
+    m_backgroundRenewed = m_painted;
+    update();
+}
+
+void Form1::fitScreen()
+{
+    if (QScreen *screen = windowHandle() ? windowHandle()->screen() : nullptr)
+        setScale(fittingScale(screen->availableGeometry().size()));
 }
 
 void Form1::keepRedrawnBackground()
@@ -352,6 +422,23 @@ void Form1::paintEvent(QPaintEvent *event)
         painter.fillRect(rect, palette().window());
     if (!std::exchange(m_painted, true))
         QMetaObject::invokeMethod(this, &Form1::firstPaintDone, Qt::QueuedConnection);
+    else if (std::exchange(m_backgroundRenewed, false))
+        QMetaObject::invokeMethod(
+            this, [this] { m_background.keepOnlyRedrawnParts(); }, Qt::QueuedConnection);
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window whose free area a test fixed keeps its scale. Any other is sized again for the
+    // screen it is really on, now that its frame is known too, and whenever it moves to another.
+    if (m_followsScreens && !std::exchange(m_watchingScreen, true)) {
+        // After the move that changed the screen is done: a size set while the window system is
+        // still moving the window is undone by the move.
+        connect(windowHandle(), &QWindow::screenChanged, this, &Form1::fitScreen,
+                Qt::QueuedConnection);
+        fitScreen();
+    }
 }
 
 void Form1::closeEvent(QCloseEvent *event)

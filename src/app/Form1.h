@@ -1,11 +1,17 @@
 #pragma once
-// The program is split in four rooms, each a folder under src/:
-//   app/      this window (Form1): its controls, built from ControlTable, its background, its
-//             start-up and the two ways the program ends; plus main().
+// The program is split in six rooms, each a folder under src/; a room calls only the rooms below
+// it in this list:
+//   app/      this window (Form1): its controls, built from ControlTable, its scale for the screen
+//             it is on, its background, its start-up and the two ways the program ends; main().
+//   deck/     wq-drill-deck, a program of its own: a learner's shape file drawn into a deck.
 //   drill/    the drill itself: state, letter draw, judging keys, countdown and results. It sees
 //             the window only through platform/'s interfaces.
-//   pictures/ where pictures come from (the `pic` folder beside the program) and how they are read.
-//   platform/ the thin layer over Qt: the interfaces the drill uses and their widget adapters.
+//   platform/ the thin layer over Qt: the interfaces the drill uses, their widget adapters, and
+//             what the window asks of the window system (the window manager's frame).
+//   pictures/ the deck's facts (Deck.h: letters, picture size, paper), where pictures come from
+//             (the `pic` folder beside the program), how they are read, and what the program tells
+//             the learner at start-up of the pictures it cannot use.
+//   fonts/    the font families the window and the deck are drawn in, and their free stand-ins.
 // Form1 builds the widgets, hands the drill its controls and wires each widget's signal to the
 // drill handler named after it. It holds no drill logic of its own.
 
@@ -15,8 +21,10 @@
 #include "pictures/DeckCheck.h"
 #include "platform/Platform.h"
 
+#include <QFont>
 #include <QHash>
 #include <QList>
+#include <QMargins>
 #include <QWidget>
 
 #include <functional>
@@ -24,6 +32,7 @@
 #include <memory>
 #include <vector>
 
+class QScreen;
 class QTimer;
 
 namespace wq::app {
@@ -60,8 +69,8 @@ public:
     QWidget *control(const QString &name) const { return m_controls.value(name); }
     QTimer *timer(const QString &name) const;
 
-    // How large the window is drawn against its designed size, chosen when it is made: 1 where
-    // the screen holds it, less on a small screen (WindowScale.h).
+    // How large the window is drawn against its designed size: 1 where the screen it is on holds
+    // it with its frame, less on a small screen (WindowScale.h).
     qreal scale() const { return m_scale; }
 
 Q_SIGNALS:
@@ -71,17 +80,31 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();
+    void placeControls();
+    // The scale at which the window with its frame fits a free area of that size.
+    qreal fittingScale(const QSize &available);
+    // The window manager's frame round the window: the one it has on the screen, or the one the
+    // window manager says it will put round it, or else an allowance (WindowScale.h).
+    QMargins frame();
+    void setScale(qreal scale);
+    // Takes the scale of the screen the window is on.
+    void fitScreen();
     void keepRedrawnBackground();
     void createDrill();
     void createConnections();
     void loadFeedbackPictures();
 
     Services m_services;
-    qreal m_scale = 1;
+    qreal m_scale = 0;
+    QFont m_systemFont; // the window's font before it is scaled
+    bool m_followsScreens = true;
+    bool m_watchingScreen = false;
+    bool m_backgroundRenewed = false;
     Background m_background;
     bool m_painted = false;
     QHash<QString, QWidget *> m_controls;

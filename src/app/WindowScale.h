@@ -2,7 +2,9 @@
 // How large the window is drawn. The control table gives every place, size and font for the
 // window's designed size; on a screen whose free area cannot hold that (a small laptop, a panel,
 // a title bar, 150 % on a 1920 x 1080 screen), the whole window is drawn smaller by one factor,
-// chosen once when the window is made. All sizes here are device-independent pixels.
+// that of the screen it is on. All sizes here are device-independent pixels.
+
+#include "pictures/Deck.h"
 
 #include <QMargins>
 #include <QSize>
@@ -10,10 +12,9 @@
 namespace wq::app {
 
 // Room for the window system's frame around the client area: a title bar above, thin borders
-// elsewhere. The frame a window manager adds is only known once the window is on the screen,
-// after its size has been chosen, so this allowance stands in for it. It is about the
-// tallest title bar of the common desktops; on a desktop without a window manager it leaves a
-// margin instead.
+// elsewhere. It stands in for the real frame where the window system does not tell that frame
+// before the window is shown (Form1::frame). It is about the tallest title bar of the common
+// desktops; on a desktop without a window manager it leaves a margin instead.
 inline constexpr QMargins kFrameAllowance(8, 40, 8, 8);
 
 // The smallest factor the window is drawn at. Its smallest text, the list's items and the frame's
@@ -21,7 +22,7 @@ inline constexpr QMargins kFrameAllowance(8, 40, 8, 8);
 // which a Han character keeps its strokes apart. On a screen too small even for that, the window
 // keeps this factor and reaches past the screen's edge (the window manager lets the learner move
 // it) rather than becoming unreadable.
-inline constexpr qreal kSmallestWindowScale = 0.7;
+inline constexpr qreal kSmallestWindowScale = pictures::kSmallestPictureScale;
 
 // The factor for a screen whose available area (panels left out) is `available`: 1 where the
 // client area with `frame` around it fits, otherwise the largest factor at which it fits, and

@@ -108,7 +108,7 @@ private:
 } // namespace
 
 QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
-                  const SamplePictures &sample)
+                  const SamplePictures &sample, QStringList *notes)
 {
     // Cleaned, so that a name given with a trailing slash names the folder itself.
     const QString target = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -116,12 +116,28 @@ QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
     const bool exists = info.exists();
     if (exists && !info.isDir())
         return bilingual(QStringLiteral("不是資料夾"), QStringLiteral("not a folder"));
+    // `wq-drill-deck my.txt ~/wq-drill`, with /pic forgotten, would scatter the pictures beside
+    // the program.
+    if (exists && QFileInfo(target + QLatin1String("/wq-drill")).isFile() &&
+        QFileInfo(target + QLatin1String("/pic")).isDir()) {
+        const QString meant = QDir::cleanPath(folder) + QLatin1String("/pic");
+        return bilingual(
+            QStringLiteral("這是程式所在的資料夾，不是圖片資料夾；是不是要寫入 %1？").arg(meant),
+            QStringLiteral("this is the program's folder, not its picture folder: did you mean "
+                           "%1?")
+                .arg(meant));
+    }
     const QString parent = info.absolutePath();
     if (!exists && !QFileInfo(parent).isDir())
         return bilingual(QStringLiteral("上一層資料夾 %1 不存在").arg(parent),
                          QStringLiteral("its parent folder %1 does not exist").arg(parent));
 
     QTemporaryDir staging((exists ? target : parent) + QLatin1String("/.wq-drill-deck-XXXXXX"));
+    if (!staging.isValid() && !exists)
+        return bilingual(QStringLiteral("無法在上一層資料夾 %1 裡建立資料夾：%2")
+                             .arg(parent, staging.errorString()),
+                         QStringLiteral("cannot create the folder in its parent folder %1: %2")
+                             .arg(parent, staging.errorString()));
     if (!staging.isValid())
         return bilingual(QStringLiteral("無法寫入：%1").arg(staging.errorString()),
                          QStringLiteral("cannot write in it: %1").arg(staging.errorString()));
@@ -138,6 +154,17 @@ QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
         const QString name = QFileInfo(samplePath).fileName();
         if (exists && QFileInfo::exists(target + QLatin1Char('/') + name))
             continue; // the folder's own
+        if (!QFileInfo::exists(samplePath)) {
+            if (notes) {
+                notes->append(bilingual(
+                    QStringLiteral("範例圖片 %1 不存在，所以沒有 %2；練習時以文字代替")
+                        .arg(samplePath, name),
+                    QStringLiteral("the sample picture %1 is missing, so there is no %2; the drill "
+                                   "shows a word in its place")
+                        .arg(samplePath, name)));
+            }
+            continue;
+        }
         QFile source(samplePath);
         if (!source.copy(staging.filePath(name)))
             return bilingual(QStringLiteral("無法從範例圖片 %1 複製 %2：%3")

@@ -1,11 +1,10 @@
 #include "ShapeFile.h"
 
-#include "drill/LetterTable.h"
+#include "pictures/Deck.h"
 
 #include <QChar>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -16,44 +15,6 @@ namespace wq::deck {
 bool isBlank(char32_t codePoint)
 {
     return codePoint == U'\t' || QChar::category(codePoint) == QChar::Separator_Space;
-}
-
-qsizetype firstInvalidUtf8(QByteArrayView bytes)
-{
-    const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    while (i < size) {
-        const auto lead = quint8(bytes[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = 0;
-        char32_t codePoint = 0;
-        char32_t least = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, codePoint = lead & 0x1F, least = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, codePoint = lead & 0x0F, least = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, codePoint = lead & 0x07, least = 0x10000;
-        } else {
-            return i;
-        }
-        if (i + length > size)
-            return i;
-        for (int k = 1; k < length; ++k) {
-            const auto next = quint8(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return i;
-            codePoint = codePoint << 6 | (next & 0x3F);
-        }
-        if (codePoint < least || codePoint > 0x10FFFF ||
-            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return i;
-        i += length;
-    }
-    return -1;
 }
 
 namespace {
@@ -150,32 +111,57 @@ bool isMark(char32_t codePoint)
 // Index of the letter in the drill's table, or -1 for x, z and anything else.
 int letterIndex(char letter)
 {
-    const auto &letters = drill::kLetters;
-    const auto found = std::find_if(letters.begin(), letters.end(),
-                                    [letter](const drill::Letter &l) { return l.name == letter; });
-    return found == letters.end() ? -1 : int(found - letters.begin());
+    const std::size_t found = pictures::kDeckLetters.find(letter);
+    return found == std::string_view::npos ? -1 : int(found);
 }
 
-std::optional<char> asciiLetter(const QString &text)
+// The letter a key names, in lower case: an ASCII letter, or a full-width one (ａ to ｚ, Ａ to Ｚ)
+// as a full-width keyboard types it.
+std::optional<char> keyLetter(char32_t first)
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    // ASCII only: Unicode would lower the Kelvin sign to k and the dotted capital I to i.
-    const char16_t first = text.front().unicode();
-    if (first >= u'A' && first <= u'Z')
-        return char(first - u'A' + 'a');
-    if (first >= u'a' && first <= u'z')
+    // ASCII and full-width only: Unicode would lower the Kelvin sign to k and the dotted capital
+    // I to i.
+    if (first >= U'Ａ' && first <= U'Ｚ')
+        first = first - U'Ａ' + U'A';
+    if (first >= U'ａ' && first <= U'ｚ')
+        first = first - U'ａ' + U'a';
+    if (first >= U'A' && first <= U'Z')
+        return char(first - U'A' + 'a');
+    if (first >= U'a' && first <= U'z')
         return char(first);
     return std::nullopt;
 }
 
-// Splits a checked line into blank-separated words.
+std::optional<char> keyLetter(const QString &word)
+{
+    const QList<uint> codePoints = word.toUcs4();
+    return codePoints.isEmpty() ? std::nullopt : keyLetter(char32_t(codePoints.front()));
+}
+
+// The line without its note: a # after a separator starts a note that runs to the line's end.
+QString withoutNote(const QString &line)
+{
+    const QList<uint> codePoints = line.toUcs4();
+    for (qsizetype i = 1; i < codePoints.size(); ++i) {
+        if (codePoints[i] == U'#' && isSeparator(codePoints[i - 1])) {
+            QString kept;
+            for (qsizetype k = 0; k < i; ++k) {
+                const char32_t codePoint = codePoints[k];
+                kept += QString::fromUcs4(&codePoint, 1);
+            }
+            return kept;
+        }
+    }
+    return line;
+}
+
+// Splits a checked line into words, at blanks and commas.
 QStringList words(const QString &line)
 {
     QStringList found;
     QString word;
     for (const char32_t codePoint : line.toUcs4()) {
-        if (isBlank(codePoint)) {
+        if (isSeparator(codePoint)) {
             if (!word.isEmpty())
                 found << std::exchange(word, QString());
         } else {
@@ -187,26 +173,45 @@ QStringList words(const QString &line)
     return found;
 }
 
+// A file's lines, broken at LF, CR LF or CR alone (as classic Mac editors write).
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' || text[i] == u'\r') {
+            lines << text.mid(start, i - start);
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
 struct Parser
 {
     ShapeFile result;
-    std::array<LetterShapes, drill::kLetterCount> seen{};
+    std::array<LetterShapes, pictures::kDeckLetterCount> seen{};
+    QList<int> skipped; // lines of x and z
 
     void refuse(int line, const QString &text) { result.problems.append({line, text}); }
-    void noteKey(int line, const QByteArray &bytes);
+    // A refused line whose first word names a letter still gives that letter, so that the letter
+    // is not reported missing as well.
+    void noteKey(int line, const QString &text);
 
-    void parseLine(int number, QByteArray bytes);
+    void parseLine(int number, const QString &text);
     void finish(int lineCount);
 };
 
-// A line refused before its key was read still gives that letter when it plainly starts with one
-// (an ASCII letter and a blank), so that the letter is not reported missing as well.
-void Parser::noteKey(int line, const QByteArray &bytes)
+void Parser::noteKey(int line, const QString &text)
 {
-    const QByteArray start = bytes.trimmed();
-    if (start.size() < 2 || (start[1] != ' ' && start[1] != '\t'))
+    const QStringList found = words(withoutNote(text));
+    if (found.isEmpty())
         return;
-    if (const std::optional<char> letter = asciiLetter(QString::fromLatin1(start.left(1)))) {
+    if (const std::optional<char> letter = keyLetter(found.front())) {
         if (const int index = letterIndex(*letter); index >= 0 && seen[index].line == 0) {
             seen[index].letter = *letter;
             seen[index].line = line;
@@ -214,42 +219,38 @@ void Parser::noteKey(int line, const QByteArray &bytes)
     }
 }
 
-void Parser::parseLine(int number, QByteArray bytes)
+bool isSkippedLetter(char letter)
 {
-    if (bytes.endsWith('\r'))
-        bytes.chop(1);
-    if (const qsizetype bad = firstInvalidUtf8(bytes); bad >= 0) {
-        const QString byte =
-            QLatin1String("0x") +
-            QString::number(quint8(bytes[bad]), 16).toUpper().rightJustified(2, u'0');
-        refuse(
-            number,
-            bilingual(QStringLiteral("不是 UTF-8 文字（本行第 %1 個位元組是 %2）；請以 UTF-8 存檔")
-                          .arg(bad + 1)
-                          .arg(byte),
-                      QStringLiteral("not UTF-8 text (byte %1 of the line is %2); save the file as "
-                                     "UTF-8")
-                          .arg(bad + 1)
-                          .arg(byte)));
-        noteKey(number, bytes);
+    return letter == 'x' || letter == 'z';
+}
+
+void Parser::parseLine(int number, const QString &text)
+{
+    const QString start = text.trimmed();
+    if (start.isEmpty() || start.startsWith(u'#'))
+        return;
+    if (const qsizetype bytes = text.toUtf8().size(); bytes > kMaxLineBytes) {
+        refuse(number,
+               bilingual(
+                   QStringLiteral("這一行太長（%1 位元組，最多 %2）").arg(bytes).arg(kMaxLineBytes),
+                   QStringLiteral("line too long (%1 bytes, at most %2)")
+                       .arg(bytes)
+                       .arg(kMaxLineBytes)));
+        noteKey(number, text);
         return;
     }
-    const QByteArray start = bytes.trimmed();
-    if (start.isEmpty() || start.startsWith('#'))
-        return;
-    if (bytes.size() > kMaxLineBytes) {
-        refuse(number, bilingual(QStringLiteral("這一行太長（%1 位元組，最多 %2）")
-                                     .arg(bytes.size())
-                                     .arg(kMaxLineBytes),
-                                 QStringLiteral("line too long (%1 bytes, at most %2)")
-                                     .arg(bytes.size())
-                                     .arg(kMaxLineBytes)));
-        noteKey(number, bytes);
-        return;
+    const QString line = withoutNote(text);
+    const QStringList found = words(line);
+    if (found.isEmpty())
+        return; // blanks only: Unicode spaces that QString::trimmed() does not know
+    // The drill never shows x or z: their lines, whatever they hold, are skipped.
+    if (found.front().toUcs4().size() == 1) {
+        if (const std::optional<char> letter = keyLetter(found.front());
+            letter && isSkippedLetter(*letter)) {
+            skipped << number;
+            return;
+        }
     }
-    // Decoded with any byte order mark kept, so that one inside the file is refused below.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    const QString line = decoder.decode(bytes);
     int column = 0;
     for (const char32_t codePoint : line.toUcs4()) {
         ++column;
@@ -257,15 +258,12 @@ void Parser::parseLine(int number, QByteArray bytes)
             continue;
         if (const auto problem = characterProblem(codePoint, column)) {
             refuse(number, *problem);
-            noteKey(number, bytes);
+            noteKey(number, text);
             return;
         }
     }
-    const QStringList found = words(line);
-    if (found.isEmpty())
-        return; // blanks only: Unicode spaces that QByteArray::trimmed() does not know
     const QString &word = found.front();
-    const std::optional<char> letter = asciiLetter(word);
+    const std::optional<char> letter = keyLetter(word);
     // Enough of a long word to recognise it by.
     constexpr qsizetype kShownKeyLength = 12;
     const QList<uint> keyCodePoints = word.toUcs4();
@@ -283,7 +281,7 @@ void Parser::parseLine(int number, QByteArray bytes)
                    QStringLiteral("unknown key 「%1」: a key is one letter, a–w or y").arg(key)));
         return;
     }
-    if (word.size() > 1) {
+    if (keyCodePoints.size() > 1) {
         refuse(number,
                bilingual(
                    QStringLiteral("「%1」不是字母鍵；字母 %2 與字形之間要有空白")
@@ -293,17 +291,10 @@ void Parser::parseLine(int number, QByteArray bytes)
                                   "shapes")
                        .arg(key)
                        .arg(*letter)));
+        noteKey(number, QString(QLatin1Char(*letter)));
         return;
     }
     const int index = letterIndex(*letter);
-    if (index < 0) {
-        refuse(number,
-               bilingual(QStringLiteral("練習時從不出現字母 %1，所以它不能有字形").arg(*letter),
-                         QStringLiteral("letter %1 is never drawn by the drill, so it takes no "
-                                        "shapes")
-                             .arg(*letter)));
-        return;
-    }
     if (seen[index].line > 0) {
         refuse(
             number,
@@ -341,10 +332,22 @@ void Parser::parseLine(int number, QByteArray bytes)
 
 void Parser::finish(int lineCount)
 {
+    if (!skipped.isEmpty()) {
+        QStringList lines;
+        for (const int line : std::as_const(skipped))
+            lines << QString::number(line);
+        const QString list = lines.join(QLatin1String(", "));
+        result.notes.append(
+            {0, bilingual(QStringLiteral("略過字母 x、z 的行（第 %1 行）：練習時不會出現這兩個字母")
+                              .arg(list),
+                          QStringLiteral("skipped the lines of x and z (line%1 %2): the drill "
+                                         "never shows these letters")
+                              .arg(skipped.size() > 1 ? QStringLiteral("s") : QString(), list))});
+    }
     QStringList missing;
     for (std::size_t i = 0; i < seen.size(); ++i) {
         if (seen[i].line == 0)
-            missing << QString(QLatin1Char(drill::kLetters[i].name));
+            missing << QString(QLatin1Char(pictures::kDeckLetters[i]));
     }
     if (!missing.isEmpty()) {
         const QString list = missing.join(QLatin1String(", "));
@@ -359,22 +362,23 @@ void Parser::finish(int lineCount)
 
 } // namespace
 
+bool isSeparator(char32_t codePoint)
+{
+    return isBlank(codePoint) || codePoint == U',' || codePoint == U'，' || codePoint == U'、';
+}
+
 ShapeFile parseShapes(const QByteArray &bytes)
 {
-    Parser parser;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        parser.refuse(1,
-                      bilingual(QStringLiteral("這是 UTF-16 文字，不是 UTF-8；請以 UTF-8 存檔"),
-                                QStringLiteral("UTF-16 text, not UTF-8; save the file as UTF-8")));
-        return parser.result;
+    DecodedText decoded = decodeShapeText(bytes);
+    if (decoded.problem) {
+        ShapeFile refused;
+        refused.problems.append(*decoded.problem);
+        return refused;
     }
-    // A byte order mark at the start, as some editors write, is not part of the first line.
-    const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    QList<QByteArray> lines = text.split('\n');
-    if (lines.size() > 1 && lines.back().isEmpty())
-        lines.removeLast(); // the last line's own line break
+    Parser parser;
+    const QStringList lines = splitLines(decoded.text);
     int number = 0;
-    for (const QByteArray &line : std::as_const(lines))
+    for (const QString &line : lines)
         parser.parseLine(++number, line);
     parser.finish(std::max(number, 1));
     return parser.result;

@@ -1,10 +1,15 @@
 #include "ShapePicture.h"
 
+#include "fonts/FontFamilies.h"
+
 #include <QColor>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -15,8 +20,6 @@ namespace wq::deck {
 
 namespace {
 
-// The sample deck's paper colour, so that both decks look alike.
-const QColor kPaperColour(246, 243, 236);
 const QColor kInkColour(0, 0, 0);
 constexpr double kMargin = 16;
 // Share of its cell a shape may fill: the rest keeps neighbouring shapes apart.
@@ -76,16 +79,114 @@ QSizeF measure(const QString &shape, const QFont &font)
 QFont shapeFont(int pixelSize)
 {
     QFont font;
-    font.setFamilies(
-        {QStringLiteral("標楷體"), QStringLiteral("AR PL UKai TW"), QStringLiteral("TW-Kai")});
+    // The full faces, not the build's subset: a learner types characters the drill never shows.
+    font.setFamilies(QStringList{fonts::kKaiFamily} + fonts::fullFaces(fonts::kKaiFamily));
     font.setPixelSize(pixelSize);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
+QString installedKaiFace()
+{
+    for (const QString &family :
+         QStringList{fonts::kKaiFamily} + fonts::fullFaces(fonts::kKaiFamily)) {
+        if (QFontDatabase::hasFamily(family))
+            return family;
+    }
+    return {};
+}
+
+namespace {
+
+// The face itself, with no fallback; an invalid font when the family is not installed. Not kept
+// between calls: Qt's own font cache keeps the face loaded, and a font held past the
+// application's end would outlive the font database it comes from.
+QRawFont rawFace(const QString &family)
+{
+    const QFont font = pictureFont(family, kMeasureSize);
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (raw.familyName().compare(family, Qt::CaseInsensitive) != 0 &&
+        QFontInfo(font).family().compare(family, Qt::CaseInsensitive) != 0)
+        return {};
+    return raw;
+}
+
+// Characters a face need not hold itself: variation selectors choose among a character's glyphs
+// and are read from the face's own tables.
+bool isVariationSelector(char32_t codePoint)
+{
+    return (codePoint >= 0xFE00 && codePoint <= 0xFE0F) ||
+           (codePoint >= 0xE0100 && codePoint <= 0xE01EF);
+}
+
+QStringList candidateFaces()
+{
+    QStringList faces = QStringList{fonts::kKaiFamily} + fonts::fullFaces(fonts::kKaiFamily);
+    for (const QString &family : {fonts::kMingFamily, fonts::kHeavyMingFamily})
+        faces << fonts::fullFaces(family);
+    QStringList installed = QFontDatabase::families();
+    installed.sort(Qt::CaseInsensitive);
+    faces << installed;
+    faces.removeDuplicates();
+    return faces;
+}
+
+} // namespace
+
+bool faceHasEvery(const QString &family, const QStringList &shapes)
+{
+    const QRawFont raw = rawFace(family);
+    if (!raw.isValid())
+        return false;
+    for (const QString &shape : shapes) {
+        for (const char32_t codePoint : shape.toUcs4()) {
+            if (isVariationSelector(codePoint))
+                continue;
+            if (!raw.supportsCharacter(codePoint))
+                return false;
+            // A face may map a character to an empty glyph (the Kai face does so for some of
+            // Extensions A and B): that is no glyph either.
+            const QList<quint32> glyphs =
+                raw.glyphIndexesForString(QString::fromUcs4(&codePoint, 1));
+            if (glyphs.isEmpty() || raw.pathForGlyph(glyphs.front()).isEmpty())
+                return false;
+        }
+    }
+    return true;
+}
+
+QString pictureFace(const QStringList &shapes)
+{
+    if (const QString kai = installedKaiFace(); !kai.isEmpty() && faceHasEvery(kai, shapes))
+        return kai;
+    static const QStringList candidates = candidateFaces();
+    for (const QString &family : candidates) {
+        if (faceHasEvery(family, shapes))
+            return family;
+    }
+    return {};
+}
+
+QFont pictureFont(const QString &face, int pixelSize)
+{
+    if (face.isEmpty())
+        return shapeFont(pixelSize);
+    QFont font;
+    font.setFamilies({face});
+    font.setPixelSize(pixelSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
 ShapeLayout layOutShapes(const QStringList &shapes)
 {
-    const QFont font = shapeFont(kMeasureSize);
+    return layOutShapes(shapes, pictureFace(shapes));
+}
+
+ShapeLayout layOutShapes(const QStringList &shapes, const QString &face)
+{
+    const QFont font = pictureFont(face, kMeasureSize);
     QSizeF largest;
     for (const QString &shape : shapes)
         largest = largest.expandedTo(measure(shape, font));
@@ -123,27 +224,40 @@ ShapeLayout layOutShapes(const QStringList &shapes)
 
 QList<DeckProblem> checkShapes(const LetterShapes &letter)
 {
-    const int pixelSize = layOutShapes(letter.shapes).pixelSize;
+    return checkShapes(letter, pictureFace(letter.shapes));
+}
+
+QList<DeckProblem> checkShapes(const LetterShapes &letter, const QString &face)
+{
+    const int pixelSize = layOutShapes(letter.shapes, face).pixelSize;
     if (pixelSize < kMinPixelSize) {
         const QString size =
             QStringLiteral("%1 × %2").arg(kPictureSize.width()).arg(kPictureSize.height());
+        // A shape of several characters may be several shapes written without blanks.
+        const bool longShape =
+            std::any_of(letter.shapes.begin(), letter.shapes.end(),
+                        [](const QString &shape) { return graphemes(shape).size() > 1; });
         return {
             {letter.line,
              bilingual(
                  QStringLiteral("字母 %1 的字形太多或太長：在 %2 的圖裡只能畫到 %3 像素（至少要 "
-                                "%4）")
+                                "%4）%5")
                      .arg(letter.letter)
                      .arg(size)
                      .arg(pixelSize)
-                     .arg(kMinPixelSize),
+                     .arg(kMinPixelSize)
+                     .arg(longShape ? QStringLiteral("；若是分開的字形，請以空白分開") : QString()),
                  QStringLiteral("the shapes of letter %1 are too many or too long to read at "
-                                "%2: they would be %3 px (at least %4 px)")
+                                "%2: they would be %3 px (at least %4 px)%5")
                      .arg(letter.letter)
                      .arg(size)
                      .arg(pixelSize)
-                     .arg(kMinPixelSize))}};
+                     .arg(kMinPixelSize)
+                     .arg(longShape ? QStringLiteral("; put blanks between the shapes if they are "
+                                                     "separate")
+                                    : QString()))}};
     }
-    const QFont font = shapeFont(kMeasureSize);
+    const QFont font = pictureFont(face, kMeasureSize);
     for (const QString &shape : letter.shapes) {
         // A character with its combining marks is checked as the reader sees it, whole.
         for (const QString &cluster : graphemes(shape)) {
@@ -175,10 +289,15 @@ QList<DeckProblem> checkShapes(const LetterShapes &letter)
 
 QImage drawLetterPicture(const QStringList &shapes)
 {
+    return drawLetterPicture(shapes, pictureFace(shapes));
+}
+
+QImage drawLetterPicture(const QStringList &shapes, const QString &face)
+{
     QImage picture(kPictureSize, QImage::Format_RGB32);
-    picture.fill(kPaperColour);
-    const ShapeLayout layout = layOutShapes(shapes);
-    const QFont font = shapeFont(std::max(1, layout.pixelSize));
+    picture.fill(pictures::kPaperColour);
+    const ShapeLayout layout = layOutShapes(shapes, face);
+    const QFont font = pictureFont(face, std::max(1, layout.pixelSize));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     for (qsizetype i = 0; i < layout.centres.size(); ++i) {

@@ -1,6 +1,8 @@
 #pragma once
-// The 24 letters a draw can give (a to w, and y: never x or z) with the virtual-key code of each
-// letter's key, which is the code of its upper-case letter.
+// The 24 letters a draw can give (the deck's letters, pictures/Deck.h) with the virtual-key code
+// of each letter's key, which is the code of its upper-case letter.
+
+#include "pictures/Deck.h"
 
 #include <array>
 
@@ -12,14 +14,13 @@ struct Letter
     int keyCode; // virtual-key code of the letter's key
 };
 
-inline constexpr int kLetterCount = 24;
+inline constexpr int kLetterCount = pictures::kDeckLetterCount;
 
 inline constexpr std::array<Letter, kLetterCount> kLetters = [] {
     std::array<Letter, kLetterCount> letters{};
-    int row = 0;
-    for (char name = 'a'; name <= 'y'; ++name) {
-        if (name != 'x')
-            letters[std::size_t(row++)] = {name, 'A' + (name - 'a')};
+    for (std::size_t row = 0; row < letters.size(); ++row) {
+        const char name = pictures::kDeckLetters[row];
+        letters[row] = {name, 'A' + (name - 'a')};
     }
     return letters;
 }();

@@ -1,5 +1,7 @@
 #include "DeckCheck.h"
 
+#include "Deck.h"
+
 namespace wq::pictures {
 
 QList<PictureProblem> checkDeck(const PictureFolder &folder)
@@ -26,10 +28,24 @@ QString unusablePicturesText(const QList<PictureProblem> &problems)
     QString text = QStringLiteral("下列圖片檔無法使用：") + crlf + crlf;
     for (const PictureProblem &problem : problems)
         text += problem.path + QStringLiteral("：") + problem.reason + crlf;
+    // The letters' files, a run of letters in a row written as its first and last: a.bmp 至
+    // w.bmp、y.bmp.
+    QStringList letters;
+    for (std::size_t first = 0; first < kDeckLetters.size();) {
+        std::size_t last = first;
+        while (last + 1 < kDeckLetters.size() && kDeckLetters[last + 1] == kDeckLetters[last] + 1)
+            ++last;
+        letters << (last == first ? QStringLiteral("%1.bmp").arg(kDeckLetters[first])
+                                  : QStringLiteral("%1.bmp 至 %2.bmp")
+                                        .arg(kDeckLetters[first])
+                                        .arg(kDeckLetters[last]));
+        first = last + 1;
+    }
     return text + crlf +
            QStringLiteral("本程式需要程式所在資料夾中的 pic 資料夾，內有 correct.bmp、"
-                          "incorrect.bmp 及 a.bmp 至 w.bmp、y.bmp 共 %1 個圖片檔。"
+                          "incorrect.bmp 及 %1 共 %2 個圖片檔。"
                           "無法讀取的字母圖片在抽到時會以文字代替。")
+               .arg(letters.join(QStringLiteral("、")))
                .arg(PictureFolder(QString()).deckPaths().size());
 }
 

@@ -1,5 +1,7 @@
 #include "PictureFolder.h"
 
+#include "Deck.h"
+
 #include <QFileInfo>
 #include <QIODevice>
 #include <QImageReader>
@@ -31,10 +33,8 @@ QString PictureFolder::letterPath(char letter) const
 QStringList PictureFolder::deckPaths() const
 {
     QStringList paths{correctPath(), incorrectPath()};
-    for (char letter = 'a'; letter <= 'y'; ++letter) {
-        if (letter != 'x')
-            paths << letterPath(letter);
-    }
+    for (const char letter : kDeckLetters)
+        paths << letterPath(letter);
     return paths;
 }
 

@@ -15,6 +15,7 @@ struct Extent
 {
     qreal widestLine = 0; // a word wider than the width makes its line wider
     qreal height = 0;
+    int lines = 0;
 };
 
 Extent extentOf(const QString &text, const QFont &font, qreal width)
@@ -28,15 +29,18 @@ Extent extentOf(const QString &text, const QFont &font, qreal width)
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         extent.height += line.height();
+        ++extent.lines;
         extent.widestLine = std::max(extent.widestLine, line.naturalTextWidth());
     }
     layout.endLayout();
     return extent;
 }
 
-bool fitsIn(const Extent &extent, const QSizeF &box)
+// Whether the caption fits the box, in no more lines than `lines` where that is given.
+bool fitsIn(const Extent &extent, const QSizeF &box, int lines = 0)
 {
-    return extent.widestLine <= box.width() && extent.height <= box.height();
+    return extent.widestLine <= box.width() && extent.height <= box.height() &&
+           (lines == 0 || extent.lines <= lines);
 }
 
 } // namespace
@@ -53,11 +57,13 @@ QFont CaptionLabel::drawnFont() const
     const QFont font = this->font();
     if (m_fitted && m_fitted->text == text() && m_fitted->font == font && m_fitted->box == box)
         return m_fitted->drawn;
+    const QString text = laidOutText();
+    const int lines = m_designedWidth > 0 ? int(text.count(QChar::LineSeparator)) + 1 : 0;
 
     QFont drawn = font;
     const qreal full = font.pointSizeF();
-    const Extent atFull = full > 0 ? extentOf(text(), font, box.width()) : Extent();
-    if (full > 0 && !fitsIn(atFull, box)) {
+    const Extent atFull = full > 0 ? extentOf(text, font, box.width()) : Extent();
+    if (full > 0 && !fitsIn(atFull, box, lines)) {
         // The sizes on offer, largest first: 95 % of the one before, down to 40 %. A smaller size
         // never needs more room, so the sizes that fit are the tail of this list.
         std::vector<qreal> sizes;
@@ -66,7 +72,7 @@ QFont CaptionLabel::drawnFont() const
         const auto fitsAt = [&](std::size_t index) {
             QFont smaller = font;
             smaller.setPointSizeF(sizes[index]);
-            return fitsIn(extentOf(text(), smaller, box.width()), box);
+            return fitsIn(extentOf(text, smaller, box.width()), box, lines);
         };
         // Every size tried loads the font at that size, so the search starts where the answer
         // most likely is: text shrinks about in proportion to its size, which gives a guess from
@@ -89,20 +95,49 @@ QFont CaptionLabel::drawnFont() const
         if (index < sizes.size())
             drawn.setPointSizeF(sizes[index]);
     }
-    m_fitted = Fitted{text(), font, box, drawn};
+    m_fitted = Fitted{this->text(), font, box, drawn, text};
     return drawn;
+}
+
+void CaptionLabel::setDesignedLayout(const QFont &font, qreal width)
+{
+    m_designedFont = font;
+    m_designedWidth = width;
+    m_fitted.reset();
+    update();
+}
+
+QString CaptionLabel::laidOutText() const
+{
+    const QString caption = text();
+    if (m_designedWidth <= 0)
+        return caption;
+    QTextLayout layout(caption, m_designedFont);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QString laidOut;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(m_designedWidth);
+        if (line.textStart() > 0)
+            laidOut += QChar::LineSeparator;
+        laidOut += caption.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return laidOut;
 }
 
 void CaptionLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QFont font = drawnFont();
-    painter.setFont(font);
+    painter.setFont(drawnFont()); // and lays the caption out
+
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     QTextOption option(alignment());
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    painter.drawText(QRectF(contentsRect()), text(), option);
+    painter.drawText(QRectF(contentsRect()), m_fitted->laidOut, option);
 }
 
 } // namespace wq::platform

@@ -19,6 +19,14 @@ public:
     // The font the caption is drawn in now.
     QFont drawnFont() const;
 
+    // The font and width the caption was designed for, when it is drawn at another size (a window
+    // scaled for a small screen): its lines then break where they break at the designed size, and
+    // a size that would break them elsewhere does not fit. A width of 0 lets the lines break
+    // where they fall at the drawn size.
+    void setDesignedLayout(const QFont &font, qreal width);
+    // The caption as it is laid out: with a line separator where a designed line ends.
+    QString laidOutText() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -31,8 +39,11 @@ private:
         QFont font;
         QSizeF box;
         QFont drawn;
+        QString laidOut;
     };
     mutable std::optional<Fitted> m_fitted;
+    QFont m_designedFont;
+    qreal m_designedWidth = 0;
 };
 
 } // namespace wq::platform

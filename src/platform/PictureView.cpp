@@ -34,15 +34,6 @@ void PictureView::showPlaceholder(const QString &text)
     update();
 }
 
-void PictureView::clear()
-{
-    m_picture = QImage();
-    m_scaled = QPixmap();
-    m_placeholder.clear();
-    setOpaque();
-    update();
-}
-
 void PictureView::setOpaque()
 {
     // A picture without see-through parts, or the placeholder, covers the whole box: the window

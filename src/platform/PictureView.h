@@ -19,7 +19,6 @@ public:
     // what it drew until it is given a picture or a placeholder.
     QImage takePicture();
     void showPlaceholder(const QString &text);
-    void clear();
 
     bool hasPicture() const { return !m_picture.isNull(); }
     QString placeholderText() const { return m_placeholder; }

@@ -16,7 +16,6 @@ class Label
 public:
     virtual ~Label() = default;
     virtual void setCaption(const QString &text) = 0;
-    virtual QString caption() const = 0;
 };
 
 class Button
@@ -24,7 +23,6 @@ class Button
 public:
     virtual ~Button() = default;
     virtual void setEnabled(bool enabled) = 0;
-    virtual bool isEnabled() const = 0;
 };
 
 class EditBox
@@ -32,7 +30,6 @@ class EditBox
 public:
     virtual ~EditBox() = default;
     virtual void setText(const QString &text) = 0;
-    virtual QString text() const = 0;
     virtual void setFocus() = 0;
     // While on, every key is the box's own, Tab, Shift+Tab and Menu included. While off (the
     // box starts so), Tab and Shift+Tab move the focus through the window as in any window.
@@ -52,7 +49,6 @@ class PictureBox
 public:
     virtual ~PictureBox() = default;
     virtual void setVisible(bool visible) = 0;
-    virtual bool isVisible() const = 0;
     // Replaces the previous picture; the box stretches it to its own size.
     virtual void setPicture(const QImage &picture) = 0;
     // Gives up the picture shown, so that the next one can be decoded into its memory; the box

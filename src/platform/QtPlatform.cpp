@@ -22,29 +22,14 @@ void QtLabel::setCaption(const QString &text)
     m_label->setText(text);
 }
 
-QString QtLabel::caption() const
-{
-    return m_label->text();
-}
-
 void QtButton::setEnabled(bool enabled)
 {
     m_button->setEnabled(enabled);
 }
 
-bool QtButton::isEnabled() const
-{
-    return m_button->isEnabled();
-}
-
 void QtEditBox::setText(const QString &text)
 {
     m_field->setText(text);
-}
-
-QString QtEditBox::text() const
-{
-    return m_field->text();
 }
 
 void QtEditBox::setFocus()
@@ -65,11 +50,6 @@ int QtChoiceList::selectedIndex() const
 void QtPictureBox::setVisible(bool visible)
 {
     m_view->setVisible(visible);
-}
-
-bool QtPictureBox::isVisible() const
-{
-    return !m_view->isHidden();
 }
 
 void QtPictureBox::setPicture(const QImage &picture)

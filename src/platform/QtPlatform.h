@@ -23,7 +23,6 @@ class QtLabel final : public Label
 public:
     explicit QtLabel(QLabel *label) : m_label(label) {}
     void setCaption(const QString &text) override;
-    QString caption() const override;
 
 private:
     QLabel *m_label;
@@ -34,7 +33,6 @@ class QtButton final : public Button
 public:
     explicit QtButton(QAbstractButton *button) : m_button(button) {}
     void setEnabled(bool enabled) override;
-    bool isEnabled() const override;
 
 private:
     QAbstractButton *m_button;
@@ -45,7 +43,6 @@ class QtEditBox final : public EditBox
 public:
     explicit QtEditBox(KeyField *field) : m_field(field) {}
     void setText(const QString &text) override;
-    QString text() const override;
     void setFocus() override;
     void setTakesEveryKey(bool on) override;
 
@@ -68,7 +65,6 @@ class QtPictureBox final : public PictureBox
 public:
     explicit QtPictureBox(PictureView *view) : m_view(view) {}
     void setVisible(bool visible) override;
-    bool isVisible() const override;
     void setPicture(const QImage &picture) override;
     QImage takePicture() override;
     void showPlaceholder(const QString &text) override;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # deb.sh BUILD_DIR: builds the Debian package with cpack into a temporary folder and checks that
 # it has Debian's file name, declares the Qt 6 libraries and font packages it needs and
-# recommends qt6-wayland (the Wayland platform plugin; the X11 one comes with libqt6gui6), holds the program, its pictures, the command, the menu entry, the icon, the manual page,
-# the copyright file and the changelog under /usr, and that lintian finds no error and no warning.
+# recommends qt6-wayland (the Wayland platform plugin; the X11 one comes with libqt6gui6), holds
+# the program, its pictures, the command, the menu entry, the icon, the manual page, the copyright
+# file and the changelog under /usr, and that lintian finds no error and no warning.
 set -u
 build=$(cd "$1" && pwd)
 out=$(mktemp -d)

@@ -35,7 +35,8 @@ count=$(find "$prefix/lib/wq-drill/pic" -type f | wc -l)
 # The installed deck command, with no display, makes a deck whose feedback pictures come from the
 # installed sample deck beside it.
 work=$(mktemp -d)
-printf '%s 甲\n' a b c d e f g h i j k l m n o p q r s t u v w y >"$work/shapes.txt"
+printf '%s %s\n' a 甲 b 乙 c 丙 d 丁 e 戊 f 己 g 庚 h 辛 i 壬 j 癸 k 子 l 丑 m 寅 n 卯 o 辰 p 巳 \
+    q 午 r 未 s 申 t 酉 u 戌 v 亥 w 天 y 地 >"$work/shapes.txt"
 if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work" \
         "$prefix/bin/wq-drill-deck" "$work/shapes.txt" "$work/pic" >"$work/log" 2>&1 &&
     cmp -s "$work/pic/correct.bmp" "$prefix/lib/wq-drill/pic/correct.bmp" &&
