@@ -10,8 +10,10 @@ TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick file
                lintian appstream # the Debian package's own checks; its AppStream file's
                fonts-dejavu-core # tst_deck: Hebrew and braille from a fallback face
                libxdamage-dev # bench/ start-up probe
-               openbox     # a window manager's frame in tests/e2e/small_screen.py
-               fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin) # e2e: input methods
+               openbox     # e2e: a window manager's frame
+               python3-xlib x11-xserver-utils # e2e: a panel (tests/e2e/wqe2e/x11_panel.py), xrandr
+               fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin # e2e: input methods
+               qt6-wayland sway wtype grim) # e2e on Wayland: the plugin, a compositor, keys, screenshots
 
 missing_packages() {
     local package

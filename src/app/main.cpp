@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -21,17 +23,48 @@ void sayNoDisplay()
                stderr);
 }
 
-// While the application object is being made, Qt's complaints about a missing display end in a
-// long message about platform plugins; one plain line says it better.
+// A Wayland session without an X11 display, where Qt has no Wayland platform plugin to offer
+// (Debian ships it apart, in qt6-wayland): the learner needs to know what to install.
+void sayNoWaylandSupport()
+{
+    std::fputs("wq-drill: cannot open a window: no usable display (this is a Wayland session and "
+               "Qt's Wayland support is missing: install the qt6-wayland package, or start the "
+               "drill from an X11 session).\n",
+               stderr);
+}
+
+// Qt's last word when no platform plugin could start lists the ones it has, if any ("Available
+// platform plugins are: ..., xcb."). Where a Wayland display is named but no X11 display is, and
+// no wayland plugin is listed, that plugin is what is missing.
+bool waylandPluginMissing(const QString &fatalMessage)
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    const qsizetype listed = fatalMessage.indexOf(QLatin1String("Available platform plugins are:"));
+    return listed < 0 || !fatalMessage.mid(listed).contains(QLatin1String("wayland"));
+}
+
+// What Qt says while the application object is being made, held back until it is made: where
+// no display can be used, Qt's complaints (a Wayland connection that failed, say) end in a long
+// message about platform plugins, and one plain line says it all better.
+QStringList &startupWords()
+{
+    static QStringList words;
+    return words;
+}
+
 void startupMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtFatalMsg) {
-        sayNoDisplay();
+        if (waylandPluginMissing(message))
+            sayNoWaylandSupport();
+        else
+            sayNoDisplay();
         std::_Exit(EXIT_FAILURE);
     }
     if (QLatin1String(context.category ? context.category : "").startsWith(QLatin1String("qt.qpa")))
         return;
-    std::fprintf(stderr, "%s\n", qPrintable(message));
+    startupWords().append(message);
 }
 
 // With no session bus named in the environment, the D-Bus library would start one itself
@@ -65,6 +98,8 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(startupMessages);
     QApplication application(qtArgc, argv);
     qInstallMessageHandler(nullptr);
+    for (const QString &words : std::as_const(startupWords()))
+        std::fprintf(stderr, "%s\n", qPrintable(words));
     QApplication::setApplicationName(QStringLiteral("wq-drill"));
     QApplication::setDesktopFileName(QStringLiteral("example.c_seed_65e4dd22.wqdrill"));
     wq::app::installFontSubstitutes(QCoreApplication::applicationDirPath());

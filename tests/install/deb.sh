@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # deb.sh BUILD_DIR: builds the Debian package with cpack into a temporary folder and checks that
-# it has Debian's file name, declares the Qt 6 libraries, platform plugins and font packages it
-# needs, holds the program, its pictures, the command, the menu entry, the icon, the manual page,
-# the copyright file and the changelog under /usr, and that lintian finds no error and no warning.
+# it has Debian's file name, declares the Qt 6 libraries and font packages it needs and
+# recommends qt6-wayland (the Wayland platform plugin; the X11 one comes with libqt6gui6), holds
+# the program, its pictures, the command, the menu entry, the icon, the manual page, the copyright
+# file and the changelog under /usr, and that lintian finds no error and no warning.
 set -u
 build=$(cd "$1" && pwd)
 out=$(mktemp -d)
@@ -23,11 +24,18 @@ expected="wq-drill_$(dpkg-deb -f "$deb" Version)_$(dpkg --print-architecture).de
 [ "$(dpkg-deb -f "$deb" Package)" = wq-drill ] && ok "package wq-drill" || fail "package name is $(dpkg-deb -f "$deb" Package)"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk; do
-    # A whole package name in the comma-separated list, with or without a version.
-    printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$package" &&
-        ok "depends on $package" || fail "Depends does not list $package"
+# The whole package names of a comma-separated list, with or without a version.
+names() { printf '%s\n' "$1" | tr ',' '\n' | sed 's/^ *//; s/ .*//'; }
+for package in libqt6core6 libqt6gui6 libqt6widgets6 fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk; do
+    names "$depends" | grep -qxF "$package" && ok "depends on $package" || fail "Depends does not list $package"
 done
+# qt6-qpa-plugins holds no plugin the drill uses (VNC and a touch plugin in Debian 12).
+names "$depends" | grep -qxF qt6-qpa-plugins && fail "Depends lists qt6-qpa-plugins" ||
+    ok "does not depend on qt6-qpa-plugins"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+[ "$(names "$recommends")" = qt6-wayland ] && ok "recommends qt6-wayland" ||
+    fail "Recommends is \"$recommends\", not qt6-wayland"
 for field in Maintainer Description Version Architecture; do
     [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "no $field field"
 done
