@@ -19,6 +19,16 @@
 
 namespace wq::test {
 
+// What the program says of a picture it cannot use.
+inline const QString kMissing = QStringLiteral("找不到檔案");
+inline const QString kUnreadable = QStringLiteral("不是可讀取的圖片，或檔案已損毀");
+inline const QString kCutShort = QStringLiteral("圖片檔不完整（圖片資料被截斷）");
+inline const QString kFolder = QStringLiteral("這是資料夾，不是圖片檔");
+inline const QString kNotAFile = QStringLiteral("不是一般檔案");
+inline const QString kNoPermission = QStringLiteral("沒有讀取權限");
+inline const QString kHugePngClaim =
+    QStringLiteral("圖片太大（100000 × 100000 像素，最多 2500 萬像素）");
+
 // The 26 files of a deck, as the program names them.
 // clang-format off
 inline const QStringList kDeckFiles = {

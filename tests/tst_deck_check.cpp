@@ -12,18 +12,6 @@
 using namespace wq::pictures;
 using namespace wq::test;
 
-namespace {
-
-const QString kMissing = QStringLiteral("找不到檔案");
-const QString kUnreadable = QStringLiteral("不是可讀取的圖片，或檔案已損毀");
-const QString kCutShort = QStringLiteral("圖片檔不完整（圖片資料被截斷）");
-const QString kFolder = QStringLiteral("這是資料夾，不是圖片檔");
-const QString kNotAFile = QStringLiteral("不是一般檔案");
-const QString kNoPermission = QStringLiteral("沒有讀取權限");
-const QString kHugePngClaim = QStringLiteral("圖片太大（100000 × 100000 像素，最多 2500 萬像素）");
-
-} // namespace
-
 class TestDeckCheck : public QObject
 {
     Q_OBJECT

@@ -27,14 +27,8 @@ using namespace wq::test;
 
 namespace {
 
-const QString kUnreadable = QStringLiteral("不是可讀取的圖片，或檔案已損毀");
-const QString kCutShort = QStringLiteral("圖片檔不完整（圖片資料被截斷）");
-const QString kHugePngClaim = QStringLiteral("圖片太大（100000 × 100000 像素，最多 2500 萬像素）");
 const QString kHugeJpegClaim = QStringLiteral("圖片太大（65500 × 65500 像素，最多 2500 萬像素）");
 const QString kHugeBitmapClaim = QStringLiteral("圖片太大（16384 × 16384 像素，最多 2500 萬像素）");
-const QString kFolder = QStringLiteral("這是資料夾，不是圖片檔");
-const QString kNotAFile = QStringLiteral("不是一般檔案");
-const QString kNoPermission = QStringLiteral("沒有讀取權限");
 
 // The quadrants of the 4000 x 4000 picture, and the single pixel of the 1 x 1 one.
 const QColor kTopLeft(220, 20, 20), kTopRight(20, 200, 20), kBottomLeft(20, 20, 220),

@@ -313,8 +313,23 @@ void Form1::setScale(qreal scale)
 
 void Form1::fitScreen()
 {
-    if (QScreen *screen = windowHandle() ? windowHandle()->screen() : nullptr)
-        setScale(fittingScale(screen->availableGeometry().size()));
+    QScreen *screen = windowHandle() ? windowHandle()->screen() : nullptr;
+    if (!screen)
+        return;
+    const qreal before = m_scale;
+    setScale(fittingScale(screen->availableGeometry().size()));
+    // A Wayland compositor places a window once, when it maps it, for the size it has then, and a
+    // window cannot move itself. Before it is shown the window cannot know which output the
+    // compositor will choose; when it learns just after it opened that it was sized for another,
+    // it is mapped once more, to be placed afresh at its new size (not reaching past the output's
+    // edge). Later moves to another output only change its size.
+    constexpr qint64 kJustOpenedMs = 3000;
+    if (m_scale != before && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+        m_shown.isValid() && m_shown.elapsed() < kJustOpenedMs &&
+        !std::exchange(m_remapped, true)) {
+        hide();
+        show();
+    }
 }
 
 void Form1::keepRedrawnBackground()
@@ -433,6 +448,7 @@ void Form1::showEvent(QShowEvent *event)
     // A window whose free area a test fixed keeps its scale. Any other is sized again for the
     // screen it is really on, now that its frame is known too, and whenever it moves to another.
     if (m_followsScreens && !std::exchange(m_watchingScreen, true)) {
+        m_shown.start();
         // After the move that changed the screen is done: a size set while the window system is
         // still moving the window is undone by the move.
         connect(windowHandle(), &QWindow::screenChanged, this, &Form1::fitScreen,

@@ -21,6 +21,7 @@
 #include "pictures/DeckCheck.h"
 #include "platform/Platform.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -104,6 +105,8 @@ private:
     QFont m_systemFont; // the window's font before it is scaled
     bool m_followsScreens = true;
     bool m_watchingScreen = false;
+    QElapsedTimer m_shown; // since the window was first shown
+    bool m_remapped = false;
     bool m_backgroundRenewed = false;
     Background m_background;
     bool m_painted = false;

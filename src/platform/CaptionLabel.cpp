@@ -18,21 +18,30 @@ struct Extent
     int lines = 0;
 };
 
-Extent extentOf(const QString &text, const QFont &font, qreal width)
+// Lays the text out in `width`, wrapped at word boundaries, and hands each line to `take`.
+template <typename Take>
+void forEachLine(const QString &text, const QFont &font, qreal width, Take take)
 {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
-    Extent extent;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
+        take(line);
+    }
+    layout.endLayout();
+}
+
+Extent extentOf(const QString &text, const QFont &font, qreal width)
+{
+    Extent extent;
+    forEachLine(text, font, width, [&](const QTextLine &line) {
         extent.height += line.height();
         ++extent.lines;
         extent.widestLine = std::max(extent.widestLine, line.naturalTextWidth());
-    }
-    layout.endLayout();
+    });
     return extent;
 }
 
@@ -112,19 +121,12 @@ QString CaptionLabel::laidOutText() const
     const QString caption = text();
     if (m_designedWidth <= 0)
         return caption;
-    QTextLayout layout(caption, m_designedFont);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
     QString laidOut;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(m_designedWidth);
+    forEachLine(caption, m_designedFont, m_designedWidth, [&](const QTextLine &line) {
         if (line.textStart() > 0)
             laidOut += QChar::LineSeparator;
         laidOut += caption.mid(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
+    });
     return laidOut;
 }
 

@@ -71,7 +71,14 @@ class Window:
         seen = []
 
         def still():
-            seen.append((self.display.place(self.handle), self.a11y.extents(self.frame)))
+            # On Wayland a window sized for another output than the one it opened on is mapped
+            # once more, and the compositor knows it by a new handle.
+            handles = self.display.windows("^WQ ")
+            if not handles:
+                return False, None
+            self.handle = handles[0]
+            seen.append((self.handle, self.display.place(self.handle),
+                         self.a11y.extents(self.frame)))
             return len(seen) >= 6 and len(set(seen[-6:])) == 1, seen[-1]
         wait_for("the window to stay in place", still, timeout=15, interval=0.1)
 
