@@ -1,15 +1,20 @@
-// The window on a real X server (run under Xvfb): it maps with a client area of 1018 x 732, and
-// its Chinese captions reach the screen as real glyphs, not as blanks or empty boxes.
+// The window on a real X server (run under Xvfb): it maps with a client area of 1018 x 732, its
+// Chinese captions reach the screen as real glyphs, not as blanks or empty boxes, and a window
+// manager tells the frame it will put round a window before the window is mapped.
 
 #include "FakePlatform.h"
 
 #include "app/Fonts.h"
 #include "app/Form1.h"
+#include "platform/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
 
@@ -64,6 +69,7 @@ private Q_SLOTS:
     void initTestCase();
     void windowMapsAtItsClientSize();
     void chineseCaptionsRenderAsGlyphs();
+    void windowManagerTellsTheFrameBeforeMapping();
 
 private:
     QImage grabWindow();
@@ -136,6 +142,37 @@ void TestX11Window::chineseCaptionsRenderAsGlyphs()
                             .arg(inBackground)));
     QVERIFY2(inHint < hintArea.width() * hintArea.height() / 2,
              qPrintable(QString::number(inHint)));
+}
+
+void TestX11Window::windowManagerTellsTheFrameBeforeMapping()
+{
+    // With no window manager there is no frame to be told: the window falls back on its allowance.
+    QWindow bare;
+    bare.create();
+    QCOMPARE(wq::platform::requestedFrame(&bare, 300), std::nullopt);
+
+    // Under a window manager that follows the desktop conventions, the frame it tells before the
+    // window is mapped is the one the window then gets.
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        QFAIL("openbox is not installed (tools/setup.sh installs it)");
+    QProcess manager;
+    manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    QVERIFY(manager.waitForStarted());
+    const auto stop = qScopeGuard([&manager] {
+        manager.terminate();
+        manager.waitForFinished(5000);
+    });
+    QWindow framed;
+    framed.resize(300, 200);
+    framed.create();
+    std::optional<QMargins> told;
+    // openbox takes a moment to start and claim the screen.
+    QTRY_VERIFY_WITH_TIMEOUT((told = wq::platform::requestedFrame(&framed, 200)).has_value(),
+                             10000);
+    QVERIFY(told->top() > told->bottom()); // a title bar above, a thin border below
+    framed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&framed));
+    QTRY_COMPARE(framed.frameMargins(), *told);
 }
 
 QTEST_MAIN(TestX11Window)

@@ -1,5 +1,5 @@
 #pragma once
-// The window's background: a picture of the program's own pattern (tools/make_background.cpp),
+// The window's background: a picture of the program's own pattern (tools/generators/make_background.cpp),
 // kept as a JPEG among the program's resources.
 //
 // The first paint shows all of it. After that, the window draws background again only under the

@@ -11,7 +11,7 @@ const QString kHeavyMingFamily = QStringLiteral("王漢宗特明體繁");
 
 const std::vector<FontSubstitute> &fontSubstitutes()
 {
-    // One row a line: tools/CMakeLists.txt reads each row's subset family, subset file and first
+    // One row a line: tools/generators/CMakeLists.txt reads each row's subset family, subset file and first
     // substitute (the face the subset is cut from) with a pattern.
     // clang-format off
     static const std::vector<FontSubstitute> substitutes = {

@@ -5,7 +5,7 @@
 // letter pictures in the Kai face.
 //
 // The build cuts each stand-in down to the characters the drill itself draws
-// (tools/make_font_subsets.py) and puts the subsets in the fonts folder beside the program. They
+// (tools/generators/make_font_subsets.py) and puts the subsets in the fonts folder beside the program. They
 // come first among the substitutes: a few hundred kilobytes to open instead of three font files
 // of 20 MB and more. A character outside a subset (a file name in a message, say) falls back to
 // the next substitute, the full face, as before.

@@ -1,7 +1,7 @@
 #pragma once
 // What every deck of pictures shares, whoever draws or shows it: the drill, wq-drill-deck and the
-// build's sample deck (tools/make_deck.cpp) read these facts from here and write them nowhere
-// else. tools/CMakeLists.txt reads kDeckLetters from this file to name the sample deck's files.
+// build's sample deck (tools/generators/make_deck.cpp) read these facts from here and write them nowhere
+// else. tools/generators/CMakeLists.txt reads kDeckLetters from this file to name the sample deck's files.
 
 #include <QColor>
 #include <QSize>

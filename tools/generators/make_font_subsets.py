@@ -64,7 +64,7 @@ def rename(face, new_family, source_family):
     version = names.getDebugName(5) or ""
     built = time.strftime("%Y-%m-%d", time.gmtime(int(os.environ.get("SOURCE_DATE_EPOCH", time.time()))))
     names.setName(
-        f"Modified on {built} by the wq-drill build (tools/make_font_subsets.py): a subset of "
+        f"Modified on {built} by the wq-drill build (tools/generators/make_font_subsets.py): a subset of "
         f"{source_family} {version.strip()} holding only the characters the wq-drill program "
         f"draws, with the family renamed {new_family}. Outlines, bitmaps and metrics unchanged.",
         10, 3, 1, 0x409)

@@ -1,0 +1,84 @@
+#!/usr/bin/python3
+"""A learner's deck with two broken feedback pictures: the window opens, then one message names
+them both, and the drill plays on with a word in place of each picture.
+
+The program folder is a copy whose correct.bmp is missing and whose incorrect.bmp is a PNG with a
+sound header and damaged pixels: the first is found by the start-up check of the files' headers,
+the second only when it is decoded, once the window is on the screen. Checked from outside: one
+warning box, 圖片檔有問題, naming both files once and no other; Return closes it; no second box
+comes; a short period then counts a correct and a wrong key and ends in its summary.
+
+Usage (through run.sh): startup_message.py PROGRAM PICTURE_FOLDER
+"""
+
+import os
+import shutil
+import sys
+import time
+
+import wqe2e
+from wqe2e import Failure, log, run, wait_for
+
+TITLE = "圖片檔有問題"
+PERIOD_SECONDS = 6
+
+
+def broken_png():
+    """A PNG whose header reads well but whose compressed pixels fail their checksum."""
+    png = bytearray(run("convert", "-size", "120x90", "xc:#2080c0", "png:-").stdout)
+    start = png.index(b"IDAT") + 4
+    for i in range(start, start + 6):
+        png[i] ^= 0x5A
+    return bytes(png)
+
+
+def broken_deck(desk):
+    app = os.path.join(desk.session.workdir, "app")
+    os.mkdir(app)
+    shutil.copy2(desk.program, os.path.join(app, "wq-drill"))
+    fonts = os.path.join(os.path.dirname(desk.program), "fonts")
+    if os.path.isdir(fonts):
+        shutil.copytree(fonts, os.path.join(app, "fonts"))
+    pic = os.path.join(app, "pic")
+    shutil.copytree(desk.picture_folder, pic)
+    os.remove(os.path.join(pic, "correct.bmp"))
+    with open(os.path.join(pic, "incorrect.bmp"), "wb") as f:
+        f.write(broken_png())
+    return os.path.join(app, "wq-drill"), pic
+
+
+def one_message(desk):
+    program, pic = broken_deck(desk)
+    window = desk.open_drill(program, pic)
+    a11y = desk.a11y
+
+    box = wait_for("the start-up message", lambda: a11y.windows("alert"), timeout=20)[0]
+    text = "\n".join(a11y.labels(box)).replace("\r\n", "\n")
+    log(f"the start-up message reads {text!r}")
+    if a11y.name(box) != TITLE:
+        raise Failure(f"the message's title is {a11y.name(box)!r}, not {TITLE!r}")
+    for name in sorted(os.listdir(pic)):
+        named = text.count(os.path.join(pic, name) + "：")
+        if named != (1 if name in ("correct.bmp", "incorrect.bmp") else 0):
+            raise Failure(f"the message names {name} {named} times")
+    if text.count(os.path.join(pic, "correct.bmp") + "：") != 1:
+        raise Failure("the message does not name the missing correct.bmp")
+
+    desk.display.focus(wait_for("the message's window",
+                                lambda: desk.display.windows(f"^{TITLE}$"), timeout=10)[0])
+    desk.display.keys("Return")
+    wait_for("the message to close", lambda: not a11y.windows("alert"), timeout=10)
+    time.sleep(3)  # a second box came 1.4 s after the first, before the two became one
+    window.expect_no_box()
+    log("one message, closed with Return; no second one")
+
+    # The drill goes on: the feedback boxes show words instead of the pictures.
+    window.start_custom_period(PERIOD_SECONDS)
+    window.press_shown_letter()
+    window.press_wrong_letter()
+    window.finish_period(PERIOD_SECONDS)
+    window.leave_program()
+
+
+if __name__ == "__main__":
+    sys.exit(wqe2e.scenario(one_message, __doc__))
