@@ -35,26 +35,16 @@ def check_size(desk, window, expect, on):
     display = desk.display
     outer = display.outer_place(window.handle)
     client = display.place(window.handle)
-    monitor = monitor_of(display, outer)
+    # On X11 the monitor that holds the window with its frame; on Wayland the output the
+    # compositor put it on.
+    monitor = display.output_of(window.handle) if desk.wayland else monitor_of(display, outer)
     log(f"the window at {client}, with its frame at {outer}, on monitor {monitor} of "
         f"{display.outputs()}")
-    if monitor is None and desk.wayland:
-        monitor = monitor_of(display, client)
     if monitor is None:
         raise Failure(f"the window with its frame at {outer} lies on no single monitor "
                       f"{display.outputs()}")
     if on is not None and monitor != on:
         raise Failure(f"the window opened on monitor {monitor}, not {on}")
-    area = display.work_area() if monitor == 1 else display.outputs()[monitor - 1]
-    if desk.wayland:
-        # Where the window goes is the compositor's choice (sway centres the client area and
-        # lets the title bar reach past the top when little room is left): the program's part
-        # is a size that fits.
-        if outer[2] > area[2] or outer[3] > area[3]:
-            raise Failure(f"the window with its frame, {outer[2]} x {outer[3]}, is larger than "
-                          f"the output {area}")
-    elif not inside(outer, area):
-        raise Failure(f"the window with its frame at {outer} reaches past the free area {area}")
 
     ratio = float(os.environ.get("QT_SCALE_FACTOR", "1"))  # device pixels per pixel
     width, height = client[2:]
@@ -63,14 +53,30 @@ def check_size(desk, window, expect, on):
         if (width, height) != designed:
             raise Failure(f"the window is {width} x {height}, not its designed {designed}")
         log("the window is at its designed size")
-        return 1.0
-    if width >= designed[0] or height >= designed[1]:
-        raise Failure(f"the window is {width} x {height} at {ratio:g} device pixels per pixel: "
-                      "not drawn smaller for this screen")
-    scale = width / designed[0]
-    if abs(height - designed[1] * scale) > 1.5 * ratio:
-        raise Failure(f"the window is {width} x {height}: not the designed proportions")
-    log(f"the window is drawn at {scale:.3f} of its designed size")
+        scale = 1.0
+    else:
+        if width >= designed[0] or height >= designed[1]:
+            raise Failure(f"the window is {width} x {height} at {ratio:g} device pixels per "
+                          "pixel: not drawn smaller for this screen")
+        scale = width / designed[0]
+        if abs(height - designed[1] * scale) > 1.5 * ratio:
+            raise Failure(f"the window is {width} x {height}: not the designed proportions")
+        log(f"the window is drawn at {scale:.3f} of its designed size")
+
+    area = display.work_area() if monitor == 1 else display.outputs()[monitor - 1]
+    if not desk.wayland:
+        if not inside(outer, area):
+            raise Failure(f"the window with its frame at {outer} reaches past the free area "
+                          f"{area}")
+        return scale * ratio
+    # On Wayland the compositor places the window; sway centres the client area, so that
+    # with little room to spare the title bar may reach past the top. The window with its frame
+    # must fit the output, and the client area lie on it.
+    if outer[2] > area[2] or outer[3] > area[3]:
+        raise Failure(f"the window with its frame, {outer[2]} x {outer[3]}, is larger than the "
+                      f"output {area}")
+    if not inside(client, area):
+        raise Failure(f"the window at {client} reaches past its output {area}")
     return scale * ratio
 
 

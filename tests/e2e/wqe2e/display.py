@@ -329,6 +329,12 @@ class Sway:
                 return node, output_name
         raise Failure(f"window {window} is not in sway's tree")
 
+    def output_of(self, window):
+        """The 1-based number of the output the window is on, in the order of outputs()."""
+        _, name = self.view(window)
+        names = [o["name"] for o in self.swaymsg("get_outputs")]
+        return names.index(name) + 1 if name in names else None
+
     def place(self, window):
         node, _ = self.view(window)
         rect, inner = node["rect"], node["window_rect"]
