@@ -77,8 +77,11 @@ class Window:
             if not handles:
                 return False, None
             self.handle = handles[0]
-            seen.append((self.handle, self.display.place(self.handle),
-                         self.a11y.extents(self.frame)))
+            try:
+                place = self.display.place(self.handle)
+            except Failure:  # gone between the two questions: mapped once more
+                return False, None
+            seen.append((self.handle, place, self.a11y.extents(self.frame)))
             return len(seen) >= 6 and len(set(seen[-6:])) == 1, seen[-1]
         wait_for("the window to stay in place", still, timeout=15, interval=0.1)
 
