@@ -24,9 +24,9 @@ const ControlSpec &row(const char *name)
                          [&](const ControlSpec &r) { return r.name == QLatin1String(name); });
 }
 
-QFont fontOf(const ControlSpec &spec, qreal scale)
+QFont fontOf(const ControlSpec &entry, qreal scale)
 {
-    return wq::app::controlFont(wq::app::scaledFont(spec.font, scale, 96), QFont());
+    return wq::app::controlFont(wq::app::scaledFont(entry.font, scale, 96), QFont());
 }
 
 // The largest size on offer (95 % steps from the label's size down to 40 %) at which the caption,
@@ -131,21 +131,21 @@ void TestCaptionLabel::scaledCaptionKeepsTheDesignedLines()
 {
     QFETCH(QString, control);
     QFETCH(qreal, scale);
-    const ControlSpec &spec = row(control.toLatin1().constData());
+    const ControlSpec &entry = row(control.toLatin1().constData());
 
     // The lines at the designed size.
-    CaptionLabel designed(spec.caption);
-    designed.setFont(fontOf(spec, 1));
-    designed.setGeometry(wq::app::pixelRect(spec, 1));
+    CaptionLabel designed(entry.caption);
+    designed.setFont(fontOf(entry, 1));
+    designed.setGeometry(wq::app::pixelRect(entry, 1));
     designed.setDesignedLayout(designed.font(), designed.width());
     const QStringList lines = designed.laidOutText().split(QChar::LineSeparator);
 
-    CaptionLabel scaled(spec.caption);
-    scaled.setFont(fontOf(spec, scale));
-    scaled.setGeometry(wq::app::pixelRect(spec, scale));
-    scaled.setDesignedLayout(fontOf(spec, 1), wq::app::pixelRect(spec, 1).width());
+    CaptionLabel scaled(entry.caption);
+    scaled.setFont(fontOf(entry, scale));
+    scaled.setGeometry(wq::app::pixelRect(entry, scale));
+    scaled.setDesignedLayout(fontOf(entry, 1), wq::app::pixelRect(entry, 1).width());
     QCOMPARE(scaled.laidOutText().split(QChar::LineSeparator), lines);
-    QCOMPARE(scaled.text(), spec.caption);
+    QCOMPARE(scaled.text(), entry.caption);
 
     // Drawn at the size chosen, those lines each stay one line and fit the box.
     QTextLayout layout(scaled.laidOutText(), scaled.drawnFont());
