@@ -285,12 +285,13 @@ QMargins Form1::frame()
         if (const QMargins shown = windowHandle()->frameMargins(); !shown.isNull())
             return shown;
     }
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // Asked once: a window manager that does not answer is not waited for again.
+    if (!std::exchange(m_frameAsked, true) &&
+        QGuiApplication::platformName() == QLatin1String("xcb")) {
         create(); // the window manager tells the frame of a window that exists, mapped or not
-        if (const std::optional<QMargins> requested = platform::requestedFrame(windowHandle()))
-            return *requested;
+        m_toldFrame = platform::requestedFrame(windowHandle());
     }
-    return kFrameAllowance;
+    return m_toldFrame.value_or(kFrameAllowance);
 }
 
 void Form1::setScale(qreal scale)

@@ -31,6 +31,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QScreen;
@@ -105,7 +106,9 @@ private:
     QFont m_systemFont; // the window's font before it is scaled
     bool m_followsScreens = true;
     bool m_watchingScreen = false;
-    QElapsedTimer m_shown; // since the window was first shown
+    bool m_frameAsked = false;
+    std::optional<QMargins> m_toldFrame; // by the window manager, before the window was shown
+    QElapsedTimer m_shown;               // since the window was first shown
     bool m_remapped = false;
     bool m_backgroundRenewed = false;
     Background m_background;
