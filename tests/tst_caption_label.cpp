@@ -12,19 +12,19 @@
 
 #include <algorithm>
 
-using wq::app::ControlSpec;
+using wq::app::ControlRow;
 using wq::platform::CaptionLabel;
 
 namespace {
 
-const ControlSpec &row(const char *name)
+const ControlRow &row(const char *name)
 {
     const auto &table = wq::app::controlTable();
     return *std::find_if(table.begin(), table.end(),
-                         [&](const ControlSpec &r) { return r.name == QLatin1String(name); });
+                         [&](const ControlRow &r) { return r.name == QLatin1String(name); });
 }
 
-QFont fontOf(const ControlSpec &entry, qreal scale)
+QFont fontOf(const ControlRow &entry, qreal scale)
 {
     return wq::app::controlFont(wq::app::scaledFont(entry.font, scale, 96), QFont());
 }
@@ -131,7 +131,7 @@ void TestCaptionLabel::scaledCaptionKeepsTheDesignedLines()
 {
     QFETCH(QString, control);
     QFETCH(qreal, scale);
-    const ControlSpec &entry = row(control.toLatin1().constData());
+    const ControlRow &entry = row(control.toLatin1().constData());
 
     // The lines at the designed size.
     CaptionLabel designed(entry.caption);

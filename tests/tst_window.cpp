@@ -806,7 +806,7 @@ void TestWindow::everyControlScalesByTheWindowsFactor()
     QVERIFY(asksFor(form->font(), wq::app::windowDefaultFont().family));
 
     int controls = 0;
-    for (const wq::app::ControlSpec &row : wq::app::controlTable()) {
+    for (const wq::app::ControlRow &row : wq::app::controlTable()) {
         if (row.kind == wq::app::ControlKind::Timer)
             continue;
         QWidget *widget = form->control(row.name);

@@ -19,12 +19,12 @@ const QColor kBlack(0, 0, 0);
 constexpr int kLetterBoxWidth = pictures::kLetterPictureSize.width() * kTwipsPerPixel;
 constexpr int kLetterBoxHeight = pictures::kLetterPictureSize.height() * kTwipsPerPixel;
 
-std::vector<ControlSpec> makeTable()
+std::vector<ControlRow> makeTable()
 {
     using K = ControlKind;
-    const FontSpec heading{kMing, QFont::Bold, 18};
-    const FontSpec title{kHeavyMing, QFont::Normal, 48};
-    const FontSpec hint{kKai, QFont::Bold, 14.25};
+    const FontRow heading{kMing, QFont::Bold, 18};
+    const FontRow title{kHeavyMing, QFont::Normal, 48};
+    const FontRow hint{kKai, QFont::Bold, 14.25};
     const auto topLeft = Qt::AlignLeft | Qt::AlignTop;
     const auto topCentre = Qt::AlignHCenter | Qt::AlignTop;
     const QString frame = QStringLiteral("Frame2");
@@ -61,9 +61,9 @@ std::vector<ControlSpec> makeTable()
 
 } // namespace
 
-const std::vector<ControlSpec> &controlTable()
+const std::vector<ControlRow> &controlTable()
 {
-    static const std::vector<ControlSpec> table = makeTable();
+    static const std::vector<ControlRow> table = makeTable();
     return table;
 }
 
@@ -72,7 +72,7 @@ QString windowCaption()
     return QStringLiteral("WQ 中文輔助字形練習程式");
 }
 
-FontSpec windowDefaultFont()
+FontRow windowDefaultFont()
 {
     return {kMing, QFont::Normal, 9};
 }
@@ -86,7 +86,7 @@ int scaledEdge(int twips, qreal scale)
 
 } // namespace
 
-QRect pixelRect(const ControlSpec &row, qreal scale)
+QRect pixelRect(const ControlRow &row, qreal scale)
 {
     const int left = scaledEdge(row.left, scale);
     const int top = scaledEdge(row.top, scale);
@@ -99,9 +99,9 @@ QSize clientPixels(qreal scale)
     return {scaledEdge(kClientWidthTwips, scale), scaledEdge(kClientHeightTwips, scale)};
 }
 
-FontSpec scaledFont(const FontSpec &font, qreal scale, qreal dotsPerInch)
+FontRow scaledFont(const FontRow &font, qreal scale, qreal dotsPerInch)
 {
-    FontSpec scaled = font;
+    FontRow scaled = font;
     if (scale == 1 || dotsPerInch <= 0)
         return scaled;
     constexpr qreal kPointsPerInch = 72;

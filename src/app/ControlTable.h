@@ -26,14 +26,14 @@ enum class ControlKind
 
 inline constexpr int kTwipsPerPixel = 15;
 
-struct FontSpec
+struct FontRow
 {
     QString family; // empty: the window's default font
     QFont::Weight weight = QFont::Normal;
     qreal pointSize = 0;
 };
 
-struct ControlSpec
+struct ControlRow
 {
     QString name;
     ControlKind kind;
@@ -41,7 +41,7 @@ struct ControlSpec
     int left = 0, top = 0, width = 0, height = 0; // twips; inside Frame2 relative to the frame
     int tabIndex = -1;                            // -1: takes no part in the tab order
     QString parent;                               // empty: the window itself
-    FontSpec font;
+    FontRow font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     std::optional<QColor> background; // opaque background; none: transparent
     std::optional<QColor> textColor;
@@ -49,24 +49,24 @@ struct ControlSpec
     QString accessibleName; // for controls whose caption does not say what they are
 };
 
-const std::vector<ControlSpec> &controlTable();
+const std::vector<ControlRow> &controlTable();
 
 // The window's caption, client size (twips) and default font.
 QString windowCaption();
 inline constexpr int kClientWidthTwips = 15270;
 inline constexpr int kClientHeightTwips = 10980;
-FontSpec windowDefaultFont();
+FontRow windowDefaultFont();
 
 // Places, sizes and fonts for the window drawn `scale` times its designed size (the factor comes
 // from WindowScale.h; 1 is the designed size, where nothing is changed).
 // A rectangle's edges are scaled and rounded each on its own, so controls that meet at the
 // designed size still meet; at scale 1 every rectangle is its twips divided by kTwipsPerPixel.
-QRect pixelRect(const ControlSpec &row, qreal scale);
+QRect pixelRect(const ControlRow &row, qreal scale);
 QSize clientPixels(qreal scale);
 // A font is scaled down to the whole number of pixels (at `dotsPerInch`) at or below the exact
 // size. Glyph advances are whole pixels, so a fractional size would round every character of a
 // line up and make the text wider than its box scaled by the same factor; rounding the size down
 // keeps every caption that fits at the designed size fitting.
-FontSpec scaledFont(const FontSpec &font, qreal scale, qreal dotsPerInch);
+FontRow scaledFont(const FontRow &font, qreal scale, qreal dotsPerInch);
 
 } // namespace wq::app

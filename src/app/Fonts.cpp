@@ -21,7 +21,7 @@ bool familyInstalled(const QString &family)
 
 } // namespace
 
-QFont controlFont(const FontSpec &request, const QFont &windowFont)
+QFont controlFont(const FontRow &request, const QFont &windowFont)
 {
     if (request.family.isEmpty())
         return windowFont;

@@ -15,6 +15,6 @@ using fonts::installFontSubstitutes;
 // The font for a control: the requested family, weight and size (the window's font where the
 // control names no family). Where the family itself is missing, the font asks for its substitutes
 // (subset first) instead, with the substitute's weight.
-QFont controlFont(const FontSpec &request, const QFont &windowFont);
+QFont controlFont(const FontRow &request, const QFont &windowFont);
 
 } // namespace wq::app

@@ -89,7 +89,7 @@ QScreen *openingScreen()
     return QGuiApplication::primaryScreen();
 }
 
-void setColours(QWidget *widget, const ControlSpec &row)
+void setColours(QWidget *widget, const ControlRow &row)
 {
     QPalette palette = widget->palette();
     if (row.background) {
@@ -101,7 +101,7 @@ void setColours(QWidget *widget, const ControlSpec &row)
     widget->setPalette(palette);
 }
 
-QWidget *createWidget(const ControlSpec &row, QWidget *parent)
+QWidget *createWidget(const ControlRow &row, QWidget *parent)
 {
     switch (row.kind) {
     case ControlKind::List: {
@@ -188,9 +188,9 @@ QTimer *Form1::timer(const QString &name) const
 
 void Form1::createControls()
 {
-    const std::vector<ControlSpec> &table = controlTable();
+    const std::vector<ControlRow> &table = controlTable();
     // Parents first: Frame2 holds four of the labels.
-    for (const ControlSpec &row : table) {
+    for (const ControlRow &row : table) {
         if (row.kind == ControlKind::Timer) {
             auto *timer = new QTimer(this);
             timer->setObjectName(row.name);
@@ -204,12 +204,12 @@ void Form1::createControls()
         QWidget *widget = createWidget(row, this);
         m_controls.insert(row.name, widget);
     }
-    for (const ControlSpec &row : table) {
+    for (const ControlRow &row : table) {
         if (!row.parent.isEmpty())
             m_controls.insert(row.name, createWidget(row, m_controls.value(row.parent)));
     }
 
-    for (const ControlSpec &row : table) {
+    for (const ControlRow &row : table) {
         QWidget *widget = m_controls.value(row.name);
         if (!widget)
             continue;
@@ -234,14 +234,14 @@ void Form1::createControls()
     }
 
     // Tab order by tab index, among the controls that take the focus.
-    std::vector<const ControlSpec *> focusable;
-    for (const ControlSpec &row : table) {
+    std::vector<const ControlRow *> focusable;
+    for (const ControlRow &row : table) {
         if (QWidget *widget = m_controls.value(row.name);
             widget && widget->focusPolicy() != Qt::NoFocus)
             focusable.push_back(&row);
     }
     std::sort(focusable.begin(), focusable.end(),
-              [](const ControlSpec *a, const ControlSpec *b) { return a->tabIndex < b->tabIndex; });
+              [](const ControlRow *a, const ControlRow *b) { return a->tabIndex < b->tabIndex; });
     for (std::size_t i = 1; i < focusable.size(); ++i)
         setTabOrder(m_controls.value(focusable[i - 1]->name), m_controls.value(focusable[i]->name));
     if (!focusable.empty())
@@ -252,7 +252,7 @@ void Form1::placeControls()
 {
     // Every place, size and font is derived here, at the window's scale, and nowhere else.
     const QFont designedWindowFont = controlFont(windowDefaultFont(), m_systemFont);
-    for (const ControlSpec &row : controlTable()) {
+    for (const ControlRow &row : controlTable()) {
         QWidget *widget = m_controls.value(row.name);
         if (!widget)
             continue;
@@ -339,7 +339,7 @@ void Form1::keepRedrawnBackground()
     // with a colour of their own cover it for good, and the letter picture box is covered by its
     // picture from the first letter on: the empty box is seen in the first paint only.
     QRegion redrawn;
-    for (const ControlSpec &row : controlTable()) {
+    for (const ControlRow &row : controlTable()) {
         const QWidget *widget = m_controls.value(row.name);
         if (widget && widget->parentWidget() == this && !row.background &&
             row.name != QLatin1String("Image3"))

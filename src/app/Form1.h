@@ -3,7 +3,7 @@
 // it in this list:
 //   app/      this window (Form1): its controls, built from ControlTable, its scale for the screen
 //             it is on, its background, its start-up and the two ways the program ends; main().
-//   deck/     wq-drill-deck, a program of its own: a learner's shape file drawn into a deck.
+//   deckmaker/ wq-drill-deck, a program of its own: a learner's shape file drawn into a deck.
 //   drill/    the drill itself: state, letter draw, judging keys, countdown and results. It sees
 //             the window only through platform/'s interfaces.
 //   platform/ the thin layer over Qt: the interfaces the drill uses, their widget adapters, and

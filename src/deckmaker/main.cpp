@@ -28,8 +28,8 @@ int main(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (wq::deck::asksForHelp(arguments))
-        return wq::deck::runDeckCommand(arguments, {}, out, err);
+    if (wq::deckmaker::asksForHelp(arguments))
+        return wq::deckmaker::runDeckCommand(arguments, {}, out, err);
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -39,6 +39,6 @@ int main(int argc, char *argv[])
     QGuiApplication application(qtArgc, argv);
     // The sample deck beside the program (the link in bin/ leads here too).
     const wq::pictures::PictureFolder programFolder(QCoreApplication::applicationDirPath());
-    return wq::deck::runDeckCommand(
+    return wq::deckmaker::runDeckCommand(
         arguments, {programFolder.correctPath(), programFolder.incorrectPath()}, out, err);
 }

@@ -19,7 +19,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace wq::deck {
+namespace wq::deckmaker {
 
 // The drill's picture box: a picture of this size is shown as it is, unscaled.
 inline constexpr QSize kPictureSize = pictures::kLetterPictureSize;
@@ -66,4 +66,4 @@ QList<DeckProblem> checkShapes(const LetterShapes &letter);
 QImage drawLetterPicture(const QStringList &shapes, const QString &face);
 QImage drawLetterPicture(const QStringList &shapes);
 
-} // namespace wq::deck
+} // namespace wq::deckmaker

@@ -6,7 +6,7 @@
 #include <QMap>
 #include <QString>
 
-namespace wq::deck::test {
+namespace wq::deckmaker::test {
 
 inline constexpr const char *kDeckLetters = "abcdefghijklmnopqrstuvwy";
 
@@ -36,4 +36,4 @@ inline QByteArray shapeFile(const QMap<char, QByteArray> &lines = {}, const QByt
     return text + extra;
 }
 
-} // namespace wq::deck::test
+} // namespace wq::deckmaker::test

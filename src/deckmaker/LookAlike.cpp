@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace wq::deck {
+namespace wq::deckmaker {
 
 namespace {
 
@@ -113,4 +113,4 @@ QList<DeckProblem> lookAlikes(const QList<LetterPicture> &pictures)
     return problems;
 }
 
-} // namespace wq::deck
+} // namespace wq::deckmaker

@@ -2,7 +2,7 @@
 
 #include <QChar>
 
-namespace wq::deck {
+namespace wq::deckmaker {
 
 QString bilingual(const QString &chinese, const QString &english)
 {
@@ -40,4 +40,4 @@ QString characterText(char32_t codePoint)
     }
 }
 
-} // namespace wq::deck
+} // namespace wq::deckmaker

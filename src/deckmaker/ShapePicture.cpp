@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace wq::deck {
+namespace wq::deckmaker {
 
 namespace {
 
@@ -308,4 +308,4 @@ QImage drawLetterPicture(const QStringList &shapes, const QString &face)
     return picture;
 }
 
-} // namespace wq::deck
+} // namespace wq::deckmaker

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTextStream>
 
-namespace wq::deck {
+namespace wq::deckmaker {
 
 enum ExitStatus
 {
@@ -28,4 +28,4 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
 // Whether the arguments ask for nothing but the help, which needs no fonts.
 bool asksForHelp(const QStringList &arguments);
 
-} // namespace wq::deck
+} // namespace wq::deckmaker

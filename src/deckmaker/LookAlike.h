@@ -10,7 +10,7 @@
 #include <QImage>
 #include <QList>
 
-namespace wq::deck {
+namespace wq::deckmaker {
 
 struct LetterPicture
 {
@@ -32,4 +32,4 @@ inline constexpr double kLookAlikeDifference = 0.05;
 // their lines, on the last one's line.
 QList<DeckProblem> lookAlikes(const QList<LetterPicture> &pictures);
 
-} // namespace wq::deck
+} // namespace wq::deckmaker

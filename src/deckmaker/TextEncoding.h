@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace wq::deck {
+namespace wq::deckmaker {
 
 // Offset of the first byte that is not part of well-formed UTF-8 (overlong forms, surrogates
 // and code points past U+10FFFF included), or -1 when all of it is.
@@ -41,4 +41,4 @@ struct DecodedText
 // kept, so that it is refused where it stands.
 DecodedText decodeShapeText(const QByteArray &bytes);
 
-} // namespace wq::deck
+} // namespace wq::deckmaker

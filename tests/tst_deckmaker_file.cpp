@@ -1,8 +1,8 @@
 // The shape file, read without a display: what a learner's file gives, line by line, and every
 // way a file is refused, with the line it names.
 
-#include "DeckFixture.h"
-#include "deck/ShapeFile.h"
+#include "DeckMakerFixture.h"
+#include "deckmaker/ShapeFile.h"
 
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -12,8 +12,8 @@
 
 #include <sys/stat.h>
 
-using namespace wq::deck;
-using namespace wq::deck::test;
+using namespace wq::deckmaker;
+using namespace wq::deckmaker::test;
 
 class TestDeckFile : public QObject
 {
@@ -460,4 +460,4 @@ void TestDeckFile::readFile()
 }
 
 QTEST_GUILESS_MAIN(TestDeckFile)
-#include "tst_deck_file.moc"
+#include "tst_deckmaker_file.moc"

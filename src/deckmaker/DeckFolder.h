@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace wq::deck {
+namespace wq::deckmaker {
 
 struct DeckPicture
 {
@@ -32,4 +32,4 @@ struct SamplePictures
 QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
                   const SamplePictures &sample, QStringList *notes = nullptr);
 
-} // namespace wq::deck
+} // namespace wq::deckmaker

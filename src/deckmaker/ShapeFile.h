@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace wq::deck {
+namespace wq::deckmaker {
 
 // A shape file is a few dozen lines; anything near these sizes is not one.
 inline constexpr qint64 kMaxFileBytes = 1024 * 1024;
@@ -50,4 +50,4 @@ ShapeFile parseShapes(const QByteArray &bytes);
 // Reads at most kMaxFileBytes of a regular file and parses it.
 ShapeFile readShapeFile(const QString &path);
 
-} // namespace wq::deck
+} // namespace wq::deckmaker

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace wq::deck {
+namespace wq::deckmaker {
 
 namespace {
 
@@ -192,4 +192,4 @@ QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
     return {};
 }
 
-} // namespace wq::deck
+} // namespace wq::deckmaker

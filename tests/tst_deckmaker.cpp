@@ -1,12 +1,12 @@
 // Making a deck: the font, what a letter's shapes may be, how they are laid out and drawn, how
 // the deck is put into its folder (all or nothing), and the command as a learner runs it.
 
-#include "DeckFixture.h"
+#include "DeckMakerFixture.h"
 
-#include "deck/DeckCommand.h"
-#include "deck/DeckFolder.h"
-#include "deck/LookAlike.h"
-#include "deck/ShapePicture.h"
+#include "deckmaker/DeckCommand.h"
+#include "deckmaker/DeckFolder.h"
+#include "deckmaker/LookAlike.h"
+#include "deckmaker/ShapePicture.h"
 #include "fonts/FontFamilies.h"
 
 #include <QCryptographicHash>
@@ -20,8 +20,8 @@
 
 #include <unistd.h>
 
-using namespace wq::deck;
-using namespace wq::deck::test;
+using namespace wq::deckmaker;
+using namespace wq::deckmaker::test;
 
 namespace {
 
@@ -213,7 +213,7 @@ void TestDeck::checkShapes()
 {
     QFETCH(QStringList, shapes);
     QFETCH(QString, message);
-    const QList<DeckProblem> problems = wq::deck::checkShapes({'k', 7, shapes});
+    const QList<DeckProblem> problems = wq::deckmaker::checkShapes({'k', 7, shapes});
     if (message.isEmpty()) {
         QVERIFY2(problems.isEmpty(), qPrintable(problems.value(0).text));
     } else {
@@ -346,7 +346,7 @@ void TestDeck::onePicturesFace()
     QFETCH(QStringList, shapes);
     QFETCH(QString, face);
     QCOMPARE(pictureFace(shapes), face);
-    const QList<DeckProblem> problems = wq::deck::checkShapes({'f', 6, shapes});
+    const QList<DeckProblem> problems = wq::deckmaker::checkShapes({'f', 6, shapes});
     QVERIFY2(problems.isEmpty(), qPrintable(problems.value(0).text));
     const QImage picture = drawLetterPicture(shapes);
     QCOMPARE(picture, drawLetterPicture(shapes, face));
@@ -416,7 +416,7 @@ void TestDeck::lookAlikes()
     QVERIFY2((difference < kLookAlikeDifference) == same,
              qPrintable(QStringLiteral("difference %1").arg(difference)));
     const QList<DeckProblem> problems =
-        wq::deck::lookAlikes({{'a', 1, a}, {'c', 3, drawLetterPicture({"口"})}, {'b', 2, b}});
+        wq::deckmaker::lookAlikes({{'a', 1, a}, {'c', 3, drawLetterPicture({"口"})}, {'b', 2, b}});
     QCOMPARE(problems.size(), same ? 1 : 0);
     if (same) {
         QCOMPARE(problems.front().line, 2);
@@ -850,4 +850,4 @@ void TestDeck::programRunsWithoutDisplay()
 }
 
 QTEST_MAIN(TestDeck)
-#include "tst_deck.moc"
+#include "tst_deckmaker.moc"

@@ -2,7 +2,7 @@
 
 #include <QStringDecoder>
 
-namespace wq::deck {
+namespace wq::deckmaker {
 
 qsizetype firstInvalidUtf8(QByteArrayView bytes)
 {
@@ -252,4 +252,4 @@ DecodedText decodeShapeText(const QByteArray &bytes)
     return {decoder.decode(text), std::nullopt};
 }
 
-} // namespace wq::deck
+} // namespace wq::deckmaker

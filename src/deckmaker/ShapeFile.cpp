@@ -10,7 +10,7 @@
 #include <array>
 #include <optional>
 
-namespace wq::deck {
+namespace wq::deckmaker {
 
 bool isBlank(char32_t codePoint)
 {
@@ -421,4 +421,4 @@ ShapeFile readShapeFile(const QString &path)
     return parseShapes(bytes);
 }
 
-} // namespace wq::deck
+} // namespace wq::deckmaker

@@ -7,7 +7,7 @@
 
 #include <QMap>
 
-namespace wq::deck {
+namespace wq::deckmaker {
 
 namespace {
 
@@ -183,4 +183,4 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
     return kExitDone;
 }
 
-} // namespace wq::deck
+} // namespace wq::deckmaker

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace wq::deck {
+namespace wq::deckmaker {
 
 struct DeckProblem
 {
@@ -25,4 +25,4 @@ QString codePointText(char32_t codePoint);
 // character itself would be invisible or would upset the terminal.
 QString characterText(char32_t codePoint);
 
-} // namespace wq::deck
+} // namespace wq::deckmaker
