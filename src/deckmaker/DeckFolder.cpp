@@ -18,9 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// From UTF-16, which the library turns into the system's own form: UTF-8 names on Linux, wide
+// names on Windows (where an 8-bit name would be in the ANSI code page and lose what it lacks).
 fs::path nativePath(const QString &path)
 {
-    return fs::path(QFile::encodeName(path).toStdString());
+    return fs::path(path.toStdU16String());
 }
 
 QString errorText(const std::error_code &error)
@@ -118,7 +120,9 @@ QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
         return bilingual(QStringLiteral("不是資料夾"), QStringLiteral("not a folder"));
     // `wq-drill-deck my.txt ~/wq-drill`, with /pic forgotten, would scatter the pictures beside
     // the program.
-    if (exists && QFileInfo(target + QLatin1String("/wq-drill")).isFile() &&
+    if (exists &&
+        (QFileInfo(target + QLatin1String("/wq-drill")).isFile() ||
+         QFileInfo(target + QLatin1String("/wq-drill.exe")).isFile()) &&
         QFileInfo(target + QLatin1String("/pic")).isDir()) {
         const QString meant = QDir::cleanPath(folder) + QLatin1String("/pic");
         return bilingual(
