@@ -71,6 +71,16 @@ build_windows_qt() {
     # loads the one Qt was configured with by its path: a copy inside the cache keeps it there.
     local toolchain="$WINDOWS_QT_PREFIX/mingw64-toolchain.cmake"
     cp "$WINDOWS_DIR/toolchain-mingw64.cmake" "$toolchain"
+    # The licences the Windows packages ship for the Qt linked into the programs: Qt's own texts,
+    # Debian's copyright file (Qt and the libraries it bundles: FreeType, HarfBuzz, libpng,
+    # libjpeg, PCRE2, zlib, ...) and the source package's description, which names the source.
+    mkdir -p "$WINDOWS_QT_PREFIX/licences"
+    local licence
+    for licence in LGPL-3.0-only GPL-3.0-only GPL-2.0-only Qt-GPL-exception-1.0 BSD-3-Clause MIT; do
+        cp "$src/LICENSES/$licence.txt" "$WINDOWS_QT_PREFIX/licences/"
+    done
+    cp "$src/debian/copyright" "$WINDOWS_QT_PREFIX/licences/qt6-base.copyright"
+    cp "$work"/qt6-base_*.dsc "$WINDOWS_QT_PREFIX/licences/"
     echo "Qt $QT_VERSION for Windows: configuring into $WINDOWS_QT_PREFIX" >&2
     (cd "$work/build" &&
         nice -n 19 "$src/configure" -prefix "$WINDOWS_QT_PREFIX" \
