@@ -49,8 +49,18 @@ ensure_deb_src() {
 }
 
 build_windows_qt() {
+    # One build at a time per cache (CI starts one on the host while a fresh system's ./test.sh
+    # may reach its own): a second waits for the first and then finds Qt built.
+    mkdir -p "$WQ_WINDOWS_QT_CACHE"
+    local lock
+    exec {lock}>"$WQ_WINDOWS_QT_CACHE/.lock"
+    if ! flock -n "$lock"; then
+        echo "Qt $QT_VERSION for Windows: waiting for the build already running in $WQ_WINDOWS_QT_CACHE" >&2
+        flock "$lock"
+    fi
     if [ -f "$WINDOWS_QT_PREFIX/.complete" ]; then
         echo "Qt $QT_VERSION for Windows: cached in $WINDOWS_QT_PREFIX" >&2
+        exec {lock}>&-
         return 0
     fi
     local started=$SECONDS
@@ -96,4 +106,5 @@ build_windows_qt() {
     touch "$WINDOWS_QT_PREFIX/.complete"
     rm -rf "$work"
     echo "Qt $QT_VERSION for Windows: built in $(( (SECONDS - started) / 60 )) min" >&2
+    exec {lock}>&-
 }
