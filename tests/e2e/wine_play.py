@@ -60,6 +60,27 @@ class Reader:
         return probe
 
 
+def start_custom_period(display, handle, seconds):
+    """自訂… (the list's last item) and 開始, which asks for the seconds, in a window read from
+    the screen alone; returns once the countdown runs, with the focus back in the window."""
+    x, y, _, _ = display.place(handle)
+    label3 = Reader(display, handle, LABEL3)
+    blank_time = label3.shot()
+    display.click(x + centre(COMBO)[0], y + centre(COMBO)[1])
+    display.keys("End", "Return")
+    display.click(x + centre(START)[0], y + centre(START)[1])
+    dialog = wait_for("the input box", lambda: [w for w in display.windows(".")
+                                                if w != handle and display.place(w)[2] > 100],
+                      timeout=20)[0]
+    display.focus(dialog)
+    display.type(str(seconds))
+    display.keys("Return")
+    wait_for("the countdown to start",
+             lambda: distance(label3.shot(), blank_time) > len(blank_time) * 2, timeout=20)
+    display.focus(handle)
+    log(f"a period of {seconds} s runs")
+
+
 def linux_reference(desk, program, pictures):
     """Plays the keys in the Linux drill; returns its pictures of each counter at each count and
     of the results frame before and after the period."""
@@ -129,24 +150,10 @@ def play_wine(desk, program, pictures, shots, tally):
     eye = LetterEye(display, handle, PICTURE_BOX, pictures)
     flash = FeedbackEye(display, handle, FEEDBACK_BOX, pictures)
     label1, label2 = Reader(display, handle, LABEL1), Reader(display, handle, LABEL2)
-    label3 = Reader(display, handle, LABEL3)
     results = Reader(display, handle, RESULTS)
     wait_for("the empty results frame", results.reads(shots["results"], "empty"), timeout=30)
 
-    # 自訂… is the list's last item; 開始 asks for the seconds.
-    blank_time = label3.shot()
-    display.click(x + centre(COMBO)[0], y + centre(COMBO)[1])
-    display.keys("End", "Return")
-    display.click(x + centre(START)[0], y + centre(START)[1])
-    dialog = wait_for("the input box", lambda: [w for w in display.windows(".")
-                                                if w != handle and display.place(w)[2] > 100],
-                      timeout=20)[0]
-    display.focus(dialog)
-    display.type(str(PERIOD_SECONDS))
-    display.keys("Return")
-    wait_for("the countdown to start",
-             lambda: distance(label3.shot(), blank_time) > len(blank_time) * 2, timeout=20)
-    display.focus(handle)
+    start_custom_period(display, handle, PERIOD_SECONDS)
     counts = [0, 0]
 
     def expect(what, flashed):

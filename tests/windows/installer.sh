@@ -13,6 +13,7 @@ setup=$1
 zip_file=$2
 wine_prefix_ready
 export LC_ALL=C.UTF-8
+unset QT_QPA_PLATFORM # the drill opens its window on the display, as for a learner
 work=$(mktemp -d)
 cleanup() {
     [ -n "${DRILL_PID:-}" ] && kill "$DRILL_PID" 2>/dev/null
@@ -74,7 +75,17 @@ grep -q 'QuietUninstallString.*uninstall.exe" /S' <<<"$registry" || fail "no sil
 start_xvfb
 "$WINE" "$target/wq-drill.exe" >"$work/drill.log" 2>&1 &
 DRILL_PID=$!
-window_up() { xdotool search --onlyvisible --name '^WQ ' >"$work/window" 2>/dev/null; }
+# Its window at the designed size (Wine may map others, smaller, on the way).
+window_up() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^WQ ' 2>/dev/null); do
+        if xwininfo -id "$id" | grep -q 'geometry 1018x732'; then
+            echo "$id" >"$work/window"
+            return 0
+        fi
+    done
+    return 1
+}
 wait_until 60 window_up || { cat "$work/drill.log" >&2; fail "the drill's window did not open"; }
 PYTHONPATH="$here/../e2e" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -B \
     "$here/shows_deck.py" "$(head -n1 "$work/window")" "$target/pic" ||

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Whether the drill's window (an X11 window id) shows one of the deck's letter pictures in its
-picture box at the designed size: the eye of the X11 tests, on a window Wine opened.
+"""Whether the drill's window (an X11 window id, at the designed size) shows the deck's letter
+pictures: a short custom period is started from the screen alone and the picture box read by the
+eye of the X11 tests, on a window Wine opened.
 
 Usage: shows_deck.py WINDOW PICTURE_FOLDER"""
 
@@ -9,6 +10,7 @@ import sys
 from wqe2e import PICTURE_BOX, Failure, wait_for
 from wqe2e.display import X11
 from wqe2e.eye import LetterEye
+from wine_play import start_custom_period
 
 
 class WineWindow(X11):
@@ -18,10 +20,19 @@ class WineWindow(X11):
         self.framed = False
 
 
-def main(window, folder):
-    eye = LetterEye(WineWindow(), window, PICTURE_BOX, folder)
+def look(eye):
     try:
-        letter = wait_for("a deck picture in the picture box", eye.look, timeout=30)
+        return eye.look()
+    except Failure as failure:
+        return False, str(failure)
+
+
+def main(window, folder):
+    display = WineWindow()
+    eye = LetterEye(display, window, PICTURE_BOX, folder)
+    try:
+        start_custom_period(display, window, 30)
+        letter = wait_for("a deck picture in the picture box", lambda: look(eye), timeout=30)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
