@@ -44,7 +44,7 @@ cross_build() {
     fi
     if [ ! -f build-windows/CMakeCache.txt ]; then
         cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_STRIP=/usr/bin/x86_64-w64-mingw32-strip \
             -DWQ_HOST_GENERATORS="$PWD/$host/wq-host-generators.cmake" \
             -DWQ_NATIVE_BUILD="$PWD/$host" \
             -DWQ_QT_DEB_VERSION="$QT_DEB_VERSION" -DWQ_BUILD_BENCH=OFF >/dev/null
