@@ -116,6 +116,9 @@ def wine_environment():
     env.pop("QT_QPA_PLATFORM", None)
     env.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=",
                WINEARCH="win64")
+    # The Windows tests' prefix (tests/windows/wine.sh), not one in the session's fresh home.
+    if os.environ.get("WQ_WINEPREFIX"):
+        env["WINEPREFIX"] = os.environ["WQ_WINEPREFIX"]
     return env
 
 

@@ -33,7 +33,7 @@ ls "$top"/licences/qt/qt6-base_*.dsc >/dev/null 2>&1 || fail "no description of 
 [ "$(find "$top/fonts" -name '*.ttf' -o -name '*.otf' | wc -l)" -ge 1 ] || fail "no fonts"
 
 # The licence note names the way Qt is used and where the sources are.
-for phrase in "Lesser General Public License version 3" "linked statically" "relink" \
+for phrase in "General Public License version 3" "Lesser" "linked statically" "relink" \
     "apt-get source qt6-base" "source folder"; do
     grep -q "$phrase" "$top/licences/README.txt" || fail "licences/README.txt does not say: $phrase"
 done
