@@ -32,10 +32,11 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\wq-drill'
 rm -rf "$target"
 "$WINE" reg delete "$key" /f >/dev/null 2>&1 || true
 
-# Everything under the user's folders before: afterwards only Wine's own files may differ.
+# Everything under the user's folders before, but for the temporary files (where the uninstaller
+# runs a copy of itself, which Windows deletes later): afterwards the same.
 user_files() {
-    (cd "$WINEPREFIX/drive_c/users/$user" && find . -path ./AppData/Local/Temp -prune -o -print |
-        LC_ALL=C sort)
+    (cd "$WINEPREFIX/drive_c/users/$user" &&
+        find . \( -path ./Temp -o -path ./AppData/Local/Temp \) -prune -o -print | LC_ALL=C sort)
 }
 user_files >"$work/before"
 
