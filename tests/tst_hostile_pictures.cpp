@@ -399,7 +399,7 @@ void TestHostilePictures::periodDrawsEveryLetter()
 {
     // A period in the real window in which every letter comes up once, each answered with its
     // key: the broken pictures neither stop the drill nor lose a key.
-    const QByteArray letters("abcdefghijklmnopqrstuvwy");
+    const QByteArray letters(test::kDeckLetters);
     m_random.values.clear();
     for (const char letter : letters)
         m_random.values << test::randomFor(letter);

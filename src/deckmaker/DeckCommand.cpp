@@ -4,6 +4,7 @@
 #include "ShapeFile.h"
 #include "ShapePicture.h"
 #include "fonts/FontFamilies.h"
+#include "pictures/Deck.h"
 
 #include <QMap>
 
@@ -164,8 +165,7 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
 
     QList<DeckPicture> pictures;
     for (const LetterPicture &picture : std::as_const(drawn))
-        pictures.append(
-            {QString(QLatin1Char(picture.letter)) + QLatin1String(".bmp"), picture.image});
+        pictures.append({pictures::letterFileName(picture.letter), picture.image});
     QStringList folderNotes;
     if (const QString problem = writeDeck(folder, pictures, sample, &folderNotes);
         !problem.isEmpty()) {

@@ -17,17 +17,17 @@ QString picturePath(const QString &programFolder, const QString &fileName)
 
 QString PictureFolder::correctPath() const
 {
-    return picturePath(m_programFolder, QStringLiteral("correct.bmp"));
+    return picturePath(m_programFolder, correctFileName());
 }
 
 QString PictureFolder::incorrectPath() const
 {
-    return picturePath(m_programFolder, QStringLiteral("incorrect.bmp"));
+    return picturePath(m_programFolder, incorrectFileName());
 }
 
 QString PictureFolder::letterPath(char letter) const
 {
-    return picturePath(m_programFolder, QChar(letter).toLower() + QLatin1String(".bmp"));
+    return picturePath(m_programFolder, letterFileName(letter));
 }
 
 QStringList PictureFolder::deckPaths() const
