@@ -117,9 +117,8 @@ private Q_SLOTS:
     void startUpState();
     void builtDeckGivesNoPictureMessage();
     void seeThroughLetterPictureShowsTheBackground();
-    void command2EndsTheProgram();
-    void command2EndsTheProgramDuringPractice();
-    void closingTheWindowEndsTheProgram();
+    void theProgramEndsAtOnce_data();
+    void theProgramEndsAtOnce();
     void everyCharacterHasAGlyphInItsFont();
     void namedFontsResolveToTheirStyle();
     void charactersBeyondTheFontSubsetsStillGetAGlyph_data();
@@ -636,27 +635,31 @@ void TestWindow::seeThroughLetterPictureShowsTheBackground()
     }
 }
 
-void TestWindow::command2EndsTheProgram()
+void TestWindow::theProgramEndsAtOnce_data()
 {
-    showAndActivate();
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
-    QCOMPARE(m_endCalls, 1);
+    QTest::addColumn<bool>("duringPeriod"); // a period running, a feedback picture showing
+    QTest::addColumn<bool>("byClosing");    // the window closed rather than Command2 clicked
+
+    QTest::newRow("Command2") << false << false;
+    QTest::newRow("Command2 during a period") << true << false;
+    QTest::newRow("window closed") << false << true;
 }
 
-void TestWindow::command2EndsTheProgramDuringPractice()
+void TestWindow::theProgramEndsAtOnce()
 {
-    showAndActivate();
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
-    QVERIFY(m_form->timer(QStringLiteral("Timer1"))->isActive());
-    find<QWidget>(QStringLiteral("Image1"))->show(); // a feedback picture is showing
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
-    QCOMPARE(m_endCalls, 1);
-}
+    QFETCH(bool, duringPeriod);
+    QFETCH(bool, byClosing);
 
-void TestWindow::closingTheWindowEndsTheProgram()
-{
     showAndActivate();
-    QVERIFY(m_form->close());
+    if (duringPeriod) {
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+        QVERIFY(m_form->timer(QStringLiteral("Timer1"))->isActive());
+        find<QWidget>(QStringLiteral("Image1"))->show();
+    }
+    if (byClosing)
+        QVERIFY(m_form->close());
+    else
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
     QCOMPARE(m_endCalls, 1);
 }
 
