@@ -97,7 +97,8 @@ QString helpText()
         "each, in either case, full-width or not; lines for x and z are skipped.\n"
         "有任何問題就逐行說明、什麼都不寫，結束碼不是 0。\n"
         "On any problem it names the file and line, writes nothing and exits with a status other "
-        "than 0.\n");
+        "than 0.\n"
+        "完整規則見 man wq-drill-deck。The full rules: man wq-drill-deck.\n");
 }
 
 bool asksForHelp(const QStringList &arguments)
