@@ -226,6 +226,7 @@ inline bool makeFixture(const QString &path, const QString &kind)
         {"pixels cut", [] { return redBitmap().left(1000); }},
         {"text", [] { return QByteArray("this is not a picture\n"); }},
         {"giant", [] { return bitmapHeader(100000, 100000); }},
+        {"30000 x 30000", [] { return bitmapHeader(30000, 30000); }},
         {"36 megapixels", [] { return bitmapHeader(6000, 6000); }},
         {"huge png claim", [] { return hugePngClaim(); }},
     };

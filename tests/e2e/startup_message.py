@@ -5,8 +5,9 @@ them both, and the drill plays on with a word in place of each picture.
 The program folder is a copy whose correct.bmp is missing and whose incorrect.bmp is a PNG with a
 sound header and damaged pixels: the first is found by the start-up check of the files' headers,
 the second only when it is decoded, once the window is on the screen. Checked from outside: one
-warning box, 圖片檔有問題, naming both files once and no other; Return closes it; a short period
-then counts a correct and a wrong key and ends in its summary, and no second box has come.
+warning box, 圖片檔有問題, with the program's icon, naming both files once and no other; Return
+closes it; a short period then counts a correct and a wrong key and ends in its summary, and no
+second box has come.
 
 Usage (through run.sh): startup_message.py PROGRAM PICTURE_FOLDER
 """
@@ -15,7 +16,7 @@ import os
 import sys
 
 import wqe2e
-from wqe2e import Failure, log, run, wait_for
+from wqe2e import Failure, log, output, run, wait_for
 
 TITLE = "圖片檔有問題"
 PERIOD_SECONDS = 6
@@ -55,8 +56,11 @@ def one_message(desk):
     if text.count(os.path.join(pic, "correct.bmp") + "：") != 1:
         raise Failure("the message does not name the missing correct.bmp")
 
-    desk.display.focus(wait_for("the message's window",
-                                lambda: desk.display.windows(f"^{TITLE}$"), timeout=10)[0])
+    message = wait_for("the message's window", lambda: desk.display.windows(f"^{TITLE}$"),
+                       timeout=10)[0]
+    if "Icon (48 x 48)" not in output("xprop", "-id", message, "_NET_WM_ICON"):
+        raise Failure("the start-up message's window has no icon: it was set too late")
+    desk.display.focus(message)
     desk.display.keys("Return")
     wait_for("the message to close", lambda: not a11y.windows("alert"), timeout=10)
     window.expect_no_box()
