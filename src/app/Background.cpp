@@ -12,11 +12,8 @@ namespace wq::app {
 namespace {
 
 #ifdef Q_OS_LINUX
-// A 32-bit image whose pixels lie in memory the kernel may back with huge pages (2 MB each).
-// The whole background is about 3 MB that is written once and then freed after the first paint;
-// in 4 KB pages its first touch alone costs more than decoding it (several milliseconds, each page
-// faulted in and zeroed on its own). With transparent huge pages switched off, or not offered,
-// the memory is ordinary and nothing is lost. A null image when the memory cannot be had.
+// A 32-bit image in memory the kernel may back with huge pages: touching 3 MB of fresh 4 KB pages
+// costs more than decoding the picture. Ordinary memory where huge pages are off; null on failure.
 QImage imageInHugePages(const QSize &size)
 {
     constexpr std::size_t hugePage = std::size_t(2) << 20;

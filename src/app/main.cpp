@@ -105,14 +105,13 @@ int main(int argc, char *argv[])
     wq::app::installFontSubstitutes(QCoreApplication::applicationDirPath());
     wq::app::installAccessibleRoles();
 
+    // Set before the window is shown, so that the start-up message's window has it too.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icon-48.png"));
+    icon.addFile(QStringLiteral(":/icon-256.png"));
+    QApplication::setWindowIcon(icon);
+
     wq::app::Form1 window;
-    // Adding an icon file decodes it: the window's icon waits until the window has been drawn.
-    QObject::connect(&window, &wq::app::Form1::firstPaintDone, &window, [] {
-        QIcon icon;
-        icon.addFile(QStringLiteral(":/icon-48.png"));
-        icon.addFile(QStringLiteral(":/icon-256.png"));
-        QApplication::setWindowIcon(icon);
-    });
     window.load();
     window.show();
     return QApplication::exec();

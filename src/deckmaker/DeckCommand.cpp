@@ -4,6 +4,7 @@
 #include "ShapeFile.h"
 #include "ShapePicture.h"
 #include "fonts/FontFamilies.h"
+#include "pictures/Deck.h"
 
 #include <QMap>
 
@@ -96,7 +97,8 @@ QString helpText()
         "each, in either case, full-width or not; lines for x and z are skipped.\n"
         "有任何問題就逐行說明、什麼都不寫，結束碼不是 0。\n"
         "On any problem it names the file and line, writes nothing and exits with a status other "
-        "than 0.\n");
+        "than 0.\n"
+        "完整規則見 man wq-drill-deck。The full rules: man wq-drill-deck.\n");
 }
 
 bool asksForHelp(const QStringList &arguments)
@@ -164,8 +166,7 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
 
     QList<DeckPicture> pictures;
     for (const LetterPicture &picture : std::as_const(drawn))
-        pictures.append(
-            {QString(QLatin1Char(picture.letter)) + QLatin1String(".bmp"), picture.image});
+        pictures.append({pictures::letterFileName(picture.letter), picture.image});
     QStringList folderNotes;
     if (const QString problem = writeDeck(folder, pictures, sample, &folderNotes);
         !problem.isEmpty()) {

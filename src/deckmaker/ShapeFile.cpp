@@ -221,7 +221,7 @@ void Parser::noteKey(int line, const QString &text)
 
 bool isSkippedLetter(char letter)
 {
-    return letter == 'x' || letter == 'z';
+    return !pictures::isDeckLetter(letter); // x and z
 }
 
 void Parser::parseLine(int number, const QString &text)
