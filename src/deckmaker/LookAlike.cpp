@@ -1,5 +1,6 @@
 #include "LookAlike.h"
 
+#include "DeckText.h"
 #include "pictures/Deck.h"
 
 #include <QStringList>
@@ -89,24 +90,14 @@ QList<DeckProblem> lookAlikes(const QList<LetterPicture> &pictures)
         }
         if (members.size() < 2)
             continue;
-        QStringList chinese;
-        QStringList english;
-        for (const qsizetype k : std::as_const(members)) {
-            chinese << QStringLiteral("字母 %1（第 %2 行）")
-                           .arg(pictures[k].letter)
-                           .arg(pictures[k].line);
-            english << QStringLiteral("letter %1 (line %2)")
-                           .arg(pictures[k].letter)
-                           .arg(pictures[k].line);
-        }
-        const QString last = english.takeLast();
-        problems.append(
-            {pictures[members.back()].line,
-             bilingual(chinese.join(QStringLiteral("和")) +
-                           QStringLiteral("的圖片看起來一樣，練習時分不出來；請換一個字形"),
-                       QStringLiteral("the pictures of %1 and %2 look the same, so the drill could "
-                                      "not tell them apart; give them other shapes")
-                           .arg(english.join(QLatin1String(", ")), last))});
+        QStringList named;
+        for (const qsizetype k : std::as_const(members))
+            named << DeckText::tr("%1 (line %2)").arg(pictures[k].letter).arg(pictures[k].line);
+        const QString last = named.takeLast();
+        problems.append({pictures[members.back()].line,
+                         DeckText::tr("the pictures of letters %1 and %2 look the same in the "
+                                      "drill: give one of them other shapes")
+                             .arg(named.join(QLatin1String(", ")), last)});
     }
     std::sort(problems.begin(), problems.end(),
               [](const DeckProblem &a, const DeckProblem &b) { return a.line < b.line; });
