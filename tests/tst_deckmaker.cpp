@@ -396,7 +396,31 @@ void TestDeck::lookAlikes_data()
         << QStringList{"\uFA10"} << QStringList{"\u585A"} << true;
     QTest::newRow("U+F91D and U+6B04, a compatibility pair")
         << QStringList{"\uF91D"} << QStringList{"\u6B04"} << true;
+    // Look-alikes a learner meets: a radical form and its character, a stroke and its character,
+    // a compatibility ideograph of Extension B's block and its ordinary form.
+    QTest::newRow("U+2ECF ⻏ and U+961D 阝") << QStringList{"\u2ECF"} << QStringList{"\u961D"}
+                                          << true;
+    QTest::newRow("U+31D1 ㇑ and U+4E28 丨") << QStringList{"\u31D1"} << QStringList{"\u4E28"}
+                                          << true;
+    QTest::newRow("U+31D0 ㇐ and U+4E00 一") << QStringList{"\u31D0"} << QStringList{"\u4E00"}
+                                          << true;
+    QTest::newRow("U+2F800 and U+4E3D 丽") << QStringList{"\U0002F800"} << QStringList{"\u4E3D"}
+                                         << true;
+    QTest::newRow("U+2F08 ⼈ and U+4EBA 人") << QStringList{"\u2F08"} << QStringList{"\u4EBA"}
+                                          << true;
+    QTest::newRow("U+2E85 ⺅ and U+4EBB 亻") << QStringList{"\u2E85"} << QStringList{"\u4EBB"}
+                                          << true;
     QTest::newRow("different characters") << QStringList{"春"} << QStringList{"夏"} << false;
+    QTest::newRow("一 and 二") << QStringList{"一"} << QStringList{"二"} << false;
+    QTest::newRow("丨 and 亅, a hook apart") << QStringList{"丨"} << QStringList{"亅"} << false;
+    QTest::newRow("阝 and 卩") << QStringList{"阝"} << QStringList{"卩"} << false;
+    QTest::newRow("人 and 入") << QStringList{"人"} << QStringList{"入"} << false;
+    QTest::newRow("日 and 曰") << QStringList{"日"} << QStringList{"曰"} << false;
+    QTest::newRow("U+31D0 ㇐ and U+31D1 ㇑, two strokes") << QStringList{"\u31D0"}
+                                                        << QStringList{"\u31D1"} << false;
+    QTest::newRow("乙 and U+31E0 ㇠") << QStringList{"乙"} << QStringList{"\u31E0"} << false;
+    QTest::newRow("a form among other shapes is compared as drawn")
+        << QStringList{"\u31D1", "春"} << QStringList{"\u4E28", "春"} << false;
     QTest::newRow("己 and 已, a gap apart") << QStringList{"己"} << QStringList{"已"} << false;
     QTest::newRow("土 and 士, stroke lengths") << QStringList{"土"} << QStringList{"士"} << false;
     QTest::newRow("未 and 末") << QStringList{"未"} << QStringList{"末"} << false;
@@ -412,17 +436,19 @@ void TestDeck::lookAlikes()
     QFETCH(bool, same);
     const QImage a = drawLetterPicture(first);
     const QImage b = drawLetterPicture(second);
+    // As drawn, or as forms drawn in one face.
     const double difference = pictureDifference(a, b);
-    QVERIFY2((difference < kLookAlikeDifference) == same,
-             qPrintable(QStringLiteral("difference %1").arg(difference)));
-    const QList<DeckProblem> problems =
-        wq::deckmaker::lookAlikes({{'a', 1, a}, {'c', 3, drawLetterPicture({"口"})}, {'b', 2, b}});
+    const bool forms = formsLookAlike(first, second);
+    QVERIFY2((difference < kLookAlikeDifference || forms) == same,
+             qPrintable(QStringLiteral("difference %1, forms alike %2").arg(difference).arg(forms)));
+    const QList<DeckProblem> problems = wq::deckmaker::lookAlikes(
+        {{'a', 1, a, first}, {'c', 3, drawLetterPicture({"口"}), {"口"}}, {'b', 2, b, second}});
     QCOMPARE(problems.size(), same ? 1 : 0);
     if (same) {
         QCOMPARE(problems.front().line, 2);
         QVERIFY2(problems.front().text.contains(
-                     QLatin1String("the pictures of letter a (line 1) and letter b (line 2) look "
-                                   "the same")),
+                     QLatin1String("the pictures of letters a (line 1) and b (line 2) look the "
+                                   "same in the drill: give one of them other shapes")),
                  qPrintable(problems.front().text));
     }
 }
@@ -580,44 +606,42 @@ void TestDeck::command_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message"); // on standard error; the file name and line lead
 
-    QTest::newRow("a good file") << shapeFile({{'k', "K 丙 丁丁 天"}}) << 0 << QString();
+    QTest::newRow("a good file") << shapeFile({{'k', "K 丙 丁丁 冰"}}) << 0 << QString();
     QTest::newRow("a missing letter")
-        << shapeFile({{'u', ""}}) << 1
-        << "shapes.txt:23: 檔案結束，卻沒有字母 u 的行 / end of file, "
-           "but no line for the letter u";
-    QTest::newRow("a letter twice") << shapeFile({}, "a 春\n") << 1
-                                    << "shapes.txt:25: 字母 a 重複（第 1 行已有） / letter a given "
-                                       "twice (already on line 1)";
+        << shapeFile({{'u', ""}}) << 1 << "shapes.txt:23: end of file, but no line for the letter(s) u";
+    QTest::newRow("a letter twice")
+        << shapeFile({}, "a 冰\n") << 1
+        << "shapes.txt:25: letter a is on lines 1, 25: a letter has one line; put all its shapes on "
+           "it, as in 「a 春 冰」";
     QTest::newRow("a letter run into its shape")
-        << shapeFile({{'a', "a:春"}}) << 1
-        << "shapes.txt:1: 「a:春」不是字母鍵；字母 a 與字形之間要有空白 / unknown key 「a:春」: "
-           "put a blank between the letter a and its shapes";
+        << shapeFile({{'a', "a春"}}) << 1
+        << "shapes.txt:1: unknown key 「a春」: put a blank between the letter a and its shapes";
     QTest::newRow("an unknown key") << shapeFile({}, "? 春\n") << 1
-                                    << "shapes.txt:25: 「?」不是字母鍵；鍵是 a–w 或 y 其中一個字母 "
-                                       "/ unknown key 「?」: a key is one letter, a–w or y";
+                                    << "shapes.txt:25: unknown key 「?」: a key is one letter, a–w or y";
     QTest::newRow("no shape") << shapeFile({{'w', "w"}}) << 1
-                              << "shapes.txt:23: 字母 w 沒有字形 / letter w has no shape";
-    QTest::newRow("not UTF-8")
-        << shapeFile({{'w', "w \xB5"}}) << 1
-        << "shapes.txt:23: 不是 UTF-8 文字（本行第 3 個位元組是 0xB5）；請以 "
-           "UTF-8 存檔 / not UTF-8 text (byte 3 of the line is 0xB5); save "
-           "the file as UTF-8";
+                              << "shapes.txt:23: letter w has no shape";
+    QTest::newRow("not UTF-8") << shapeFile({{'w', "w \xB5"}}) << 1
+                               << "shapes.txt:23: not UTF-8 text (byte 3 of the line is 0xB5); save "
+                                  "the file as UTF-8";
     QTest::newRow("a character no font draws")
+        << shapeFile({{'w', "w 松\U00017000"}}) << 1
+        << "shapes.txt:23: no installed font can draw 「\U00017000」 (U+17000)";
+    QTest::newRow("a private-use character")
         << shapeFile({{'w', "w 松\xF4\x8F\xBF\xBD"}}) << 1
-        << "shapes.txt:23: 沒有已安裝的字型能畫 「\U0010FFFD」 (U+10FFFD) / no installed font can "
-           "draw 「\U0010FFFD」 (U+10FFFD)";
-    QTest::newRow("a right-to-left mark") << shapeFile({{'w', "w 松\u200F"}}) << 1
-                                          << "shapes.txt:23: 第 4 字是看不見的格式字元 U+200F "
-                                             "RIGHT-TO-LEFT MARK / character 4 is the invisible "
-                                             "format character U+200F RIGHT-TO-LEFT MARK";
+        << "shapes.txt:23: U+10FFFD is a Private Use character: name the font that has it (--font "
+           "FAMILY-OR-FILE) or give a picture";
+    QTest::newRow("a right-to-left mark") << shapeFile({{'w', "w 松\u200F松"}}) << 1
+                                          << "shapes.txt:23: character 4 is the invisible format "
+                                             "character U+200F RIGHT-TO-LEFT MARK";
     QTest::newRow("a control character") << shapeFile({{'w', "w \x1B]0;title\x07"}}) << 1
-                                         << "shapes.txt:23: 第 3 字是控制字元 U+001B / character 3 "
-                                            "is the control character U+001B";
+                                         << "shapes.txt:23: character 3 is the control character "
+                                            "U+001B";
     QTest::newRow("a very long line") << shapeFile({{'w', "w " + QByteArray(5000, 'w')}}) << 1
-                                      << "shapes.txt:23: 這一行太長（5002 位元組，最多 1024） / "
-                                         "line too long (5002 bytes, at most 1024)";
+                                      << "shapes.txt:23: line too long (5002 bytes, at most 1024)";
     QTest::newRow("too many shapes") << shapeFile({{'w', "w" + QByteArray(" 松").repeated(200)}})
-                                     << 1 << "shapes.txt:23: 字母 w 的字形太多或太長";
+                                     << 1 << "shapes.txt:23: the shapes of letter w are too many";
+    QTest::newRow("a picture file that is not there")
+        << shapeFile({{'w', "w 松 root.png"}}) << 1 << "shapes.txt:23: no picture file ";
 }
 
 void TestDeck::command()
@@ -635,7 +659,9 @@ void TestDeck::command()
     const CommandResult result = runCommand({QStringLiteral("shapes.txt"), QStringLiteral("pic")});
     QCOMPARE(result.status, status);
     if (status == 0) {
-        QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+        // The one letter picture already there was a deck's: replaced, and said so.
+        QCOMPARE(result.err,
+                 QStringLiteral("pic: replaced 1 letter picture(s) of the deck that was there\n"));
         QVERIFY(result.out.contains(QLatin1String("wrote 24 letter pictures into pic")));
         for (const char *letter = kDeckLetters; *letter; ++letter) {
             const QImage picture(QStringLiteral("pic/%1.bmp").arg(QLatin1Char(*letter)));
@@ -645,13 +671,13 @@ void TestDeck::command()
         }
         QCOMPARE(QImage(QStringLiteral("pic/k.bmp")),
                  drawLetterPicture(
-                     {QStringLiteral("丙"), QStringLiteral("丁丁"), QStringLiteral("天")}));
+                     {QStringLiteral("丙"), QStringLiteral("丁丁"), QStringLiteral("冰")}));
         QCOMPARE(fileBytes(QStringLiteral("pic/correct.bmp")), fileBytes(kSample.correctPath));
     } else {
         const QStringList lines = result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines[0].startsWith(message), qPrintable(lines[0]));
-        QCOMPARE(lines[1], QStringLiteral("wq-drill-deck: 沒有寫入任何圖片 / nothing written"));
+        QCOMPARE(lines[1], QStringLiteral("wq-drill-deck: nothing written"));
         QCOMPARE(snapshot(QStringLiteral("pic")), before);
         QVERIFY(result.out.isEmpty());
     }
@@ -667,48 +693,42 @@ void TestDeck::commandNotes_data()
 
     QTest::newRow("x and z lines are skipped, with one note")
         << shapeFile({}, "x 甲\nz 乙\n") << "pic" << 0
-        << QStringList{"shapes.txt: 略過字母 x、z 的行（第 25, 26 行）：練習時不會出現這兩個字母 / "
-                       "skipped the lines of x and z (lines 25, 26): the drill never shows these "
-                       "letters"};
+        << QStringList{"shapes.txt: skipped the lines of x and z (line(s) 25, 26): the drill never "
+                       "shows these letters"};
     QTest::newRow("strokes the Kai face lacks")
         << shapeFile({{'f', "f ㇏ ㇐ ㇑"}}) << "pic" << 0
-        << QStringList{"wq-drill-deck: 字母 f 以 Noto Serif CJK TC 畫出：楷書字型 AR PL UKai TW "
-                       "缺少其中的字 / letter f drawn in Noto Serif CJK TC: the Kai face AR PL "
-                       "UKai TW lacks some of its characters"};
+        << QStringList{"wq-drill-deck: letter(s) f drawn in Noto Serif CJK TC, as AR PL UKai TW "
+                       "lacks some of their characters"};
     QTest::newRow("two letters in another face, one line")
         << shapeFile({{'f', "f ㇐"}, {'g', "g 㐂"}}) << "pic" << 0
-        << QStringList{"letters f, g drawn in Noto Serif CJK TC: the Kai face AR PL UKai TW lacks "
-                       "some of their characters"};
+        << QStringList{"letter(s) f, g drawn in Noto Serif CJK TC, as AR PL UKai TW lacks some of "
+                       "their characters"};
     QTest::newRow("the same shape on two keys")
         << shapeFile({{'b', "b 春"}}) << "pic" << 1
-        << QStringList{"shapes.txt:2: 字母 a（第 1 行）和字母 b（第 2 行）的圖片看起來一樣，練習時"
-                       "分不出來；請換一個字形 / the pictures of letter a (line 1) and letter b "
-                       "(line 2) look the same"};
+        << QStringList{"shapes.txt:2: shape 「春」 is on letter a (line 1) and letter b (line 2): "
+                       "each shape belongs to one key"};
     QTest::newRow("a compatibility ideograph and its ordinary form")
         << shapeFile({{'c', "c \uFA10"}, {'m', "m \u585A"}}) << "pic" << 1
-        << QStringList{"shapes.txt:13: 字母 c（第 3 行）和字母 m（第 13 行）"};
+        << QStringList{"shapes.txt:13: the pictures of letters c (line 3) and m (line 13) look the "
+                       "same in the drill: give one of them other shapes"};
     QTest::newRow("three keys alike: one line names them all")
-        << shapeFile({{'c', "c \uF91D"}, {'m', "m \u6B04"}, {'n', "n \u6B04"}}) << "pic" << 1
-        << QStringList{"shapes.txt:14: 字母 c（第 3 行）和字母 m（第 13 行）和字母 n（第 14 行）"
-                       "的圖片看起來一樣，練習時分不出來；請換一個字形 / the pictures of letter c "
-                       "(line 3), letter m (line 13) and letter n (line 14) look the same"};
+        << shapeFile({{'c', "c \u31D0"}, {'m', "m \u4E00"}, {'n', "n \u2F00"}}) << "pic" << 1
+        << QStringList{"shapes.txt:14: the pictures of letters c (line 3), m (line 13) and n (line "
+                       "14) look the same"};
     QTest::newRow("two groups alike, a line each")
-        << shapeFile({{'b', "b 春"}, {'m', "m \u585A"}, {'y', "y \uFA10"}}) << "pic" << 1
-        << QStringList{"shapes.txt:2: ", "shapes.txt:24: "};
+        << shapeFile({{'b', "b \u2F08"}, {'d', "d \u4EBA"}, {'m', "m \u585A"}, {'y', "y \uFA10"}})
+        << "pic" << 1 << QStringList{"shapes.txt:4: ", "shapes.txt:24: "};
     QTest::newRow("one shape too long to read: blanks separate shapes")
         << shapeFile(
                {{'w', "w " + QByteArray("春夏秋冬東南西北甲乙丙丁天地星川花鳥風雲").repeated(2)}})
         << "pic" << 1
-        << QStringList{
-               "shapes.txt:23: 字母 w 的字形太多或太長：在 433 × 481 的圖裡只能畫到 8 像素（至少"
-               "要 40）；若是分開的字形，請以空白分開 / the shapes of letter w are too many "
-               "or too long to read at 433 × 481: they would be 8 px (at least 40 px); put "
-               "blanks between the shapes if they are separate"};
+        << QStringList{"shapes.txt:23: the shapes of letter w are too many or too long to read at "
+                       "433 × 481: they would be 8 px (at least 40 px); put blanks between separate "
+                       "shapes"};
     QTest::newRow("the program's folder, with /pic forgotten")
         << shapeFile() << "prog" << 1
-        << QStringList{
-               "prog: 這是程式所在的資料夾，不是圖片資料夾；是不是要寫入 prog/pic？ / this is "
-               "the program's folder, not its picture folder: did you mean prog/pic?"};
+        << QStringList{"prog: this is the program's folder, not its picture folder: did you mean "
+                       "prog/pic?"};
 }
 
 void TestDeck::commandNotes()
@@ -733,7 +753,7 @@ void TestDeck::commandNotes()
     if (status == 0) {
         QVERIFY(QFileInfo::exists(dir.filePath(folder + QLatin1String("/y.bmp"))));
     } else {
-        QCOMPARE(shown.back(), QStringLiteral("wq-drill-deck: 沒有寫入任何圖片 / nothing written"));
+        QCOMPARE(shown.back(), QStringLiteral("wq-drill-deck: nothing written"));
         QCOMPARE(snapshot(dir.path()), before);
     }
 }
@@ -743,15 +763,24 @@ void TestDeck::commandUsage_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "用法 Usage: wq-drill-deck";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: wq-drill-deck";
     QTest::newRow("-h among others") << QStringList{"a", "-h"} << 0 << "SHAPE_FILE: UTF-8 text";
+    QTest::newRow("--font without its value")
+        << QStringList{"a", "b", "--font"} << 2 << "--font needs a value";
+    QTest::newRow("--font naming no font")
+        << QStringList{"--font", "No Such Face 7", "a", "b"} << 2
+        << "--font No Such Face 7: no such font file, and no installed font family";
+    QTest::newRow("--preview with a folder too")
+        << QStringList{"--preview", "sheet.png", "a", "b"} << 2 << "with --preview, needs one";
+    QTest::newRow("--preview not a PNG")
+        << QStringList{"--preview", "shapes.txt", "a"} << 2 << "give a name ending in .png";
     QTest::newRow("nothing") << QStringList{} << 2 << "needs two arguments";
     QTest::newRow("one") << QStringList{"shapes.txt"} << 2 << "needs two arguments";
     QTest::newRow("three") << QStringList{"a", "b", "c"} << 2 << "needs two arguments";
     QTest::newRow("unknown option")
         << QStringList{"--colour", "a", "b"} << 2 << "unknown option --colour";
     QTest::newRow("file named like an option, after --")
-        << QStringList{"--", "-shapes.txt", "pic"} << 1 << "-shapes.txt: 找不到檔案 / no such file";
+        << QStringList{"--", "-shapes.txt", "pic"} << 1 << "-shapes.txt: no such file";
 }
 
 void TestDeck::commandUsage()
@@ -767,9 +796,10 @@ void TestDeck::commandUsage()
     const QString shown = status == 0 ? result.out : result.err;
     QVERIFY2(shown.contains(message), qPrintable(shown));
     if (status == 0) {
-        // A few lines, Chinese and English.
-        QVERIFY(shown.count(QLatin1Char('\n')) <= 8);
-        for (const char *word : {"字形檔", "SHAPE_FILE", "correct.bmp", "# ", "x"})
+        // A few lines: the options, the file, the sample file.
+        QVERIFY(shown.count(QLatin1Char('\n')) <= 16);
+        for (const char *word : {"SHAPE_FILE", "correct.bmp", "# ", "x", "--force", "--font",
+                                 "--preview", "share/doc/wq-drill/examples/shapes-example.txt"})
             QVERIFY2(shown.contains(QString::fromUtf8(word)), word);
     } else {
         QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -805,6 +835,7 @@ void TestDeck::programWithoutKaiFace()
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(WQ_BUILD_DIR "/wq-drill-deck"),
                   {shapes, dir.filePath(QStringLiteral("pic"))});
@@ -813,13 +844,10 @@ void TestDeck::programWithoutKaiFace()
     QVERIFY2(program.exitCode() == 0, qPrintable(err));
     const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0], QStringLiteral("wq-drill-deck: 沒有安裝楷書字型（標楷體, AR PL UKai TW, "
-                                      "TW-Kai） / no Kai face is installed (標楷體, AR PL UKai TW, "
-                                      "TW-Kai)"));
-    QVERIFY2(lines[1].endsWith(QStringLiteral(" / letters a, b, c, d, e, f, g, h, i, j, k, l, m, "
-                                              "n, o, p, q, r, s, t, u, v, w, y drawn in Noto Serif "
-                                              "CJK TC")),
-             qPrintable(lines[1]));
+    QCOMPARE(lines[0], QStringLiteral("wq-drill-deck: no Kai face is installed (標楷體, AR PL UKai "
+                                      "TW, TW-Kai)"));
+    QCOMPARE(lines[1], QStringLiteral("wq-drill-deck: letter(s) a b c d e f g h i j k l m n o p q r "
+                                      "s t u v w y drawn in Noto Serif CJK TC"));
 }
 
 void TestDeck::programRunsWithoutDisplay()

@@ -251,7 +251,8 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
     QList<LetterPicture> drawn;
     for (qsizetype i = 0; i < parsed.letters.size(); ++i) {
         const LetterShapes &letter = parsed.letters[i];
-        drawn.append({letter.letter, letter.line, drawLetterPicture(letter.shapes, faces[i])});
+        drawn.append({letter.letter, letter.line, drawLetterPicture(letter.shapes, faces[i]),
+                      letter.shapes});
     }
     if (const QList<DeckProblem> same = lookAlikes(drawn); !same.isEmpty()) {
         sayProblems(shapeFile, same, err);
