@@ -97,7 +97,8 @@ void TestDeckFile::refused_data()
     QTest::newRow("one letter missing")
         << shapeFile({{'q', ""}}) << 23 << "end of file, but no line for the letter(s) q";
     QTest::newRow("several letters missing, named in order")
-        << shapeFile({{'y', ""}, {'b', ""}, {'q', ""}}) << 21 << "no line for the letter(s) b, q, y";
+        << shapeFile({{'y', ""}, {'b', ""}, {'q', ""}}) << 21
+        << "no line for the letter(s) b, q, y";
     QTest::newRow("empty file") << QByteArray() << 0 << "the file is empty";
     QTest::newRow("blanks only") << QByteArray(" \r\n\t\n") << 0 << "the file is empty";
     QTest::newRow("comments only")
@@ -367,8 +368,8 @@ void TestDeckFile::learnerFiles_data()
             "as in 「a 春 冰」");
     accepted("a Latin-1 byte inside a note", shapeFile({{'a', "a 春 # Andr\xE9's"}}), 'a', {"春"});
     accepted("a Latin-1 byte in a note line", shapeFile({}, "# caf\xE9\n"), 'y', {"梅"});
-    accepted("a Big5 note after an ideographic space",
-             shapeFile({{'a', "a 春\u3000# \xAE\xFC"}}), 'a', {"春"});
+    accepted("a Big5 note after an ideographic space", shapeFile({{'a', "a 春\u3000# \xAE\xFC"}}),
+             'a', {"春"});
     refused("an empty file", QByteArray(), 1, 0,
             "the file is empty: write one line per letter key: the letter, a blank, its shapes, as "
             "in a 春");
@@ -377,7 +378,8 @@ void TestDeckFile::learnerFiles_data()
             "a picture file of it");
     accepted("a spreadsheet's quote marks",
              shapeFile({{'d', "d,\"東,南,西\""}, {'e', "e 日"}, {'f', "f 月"}, {'g', "g 木"}}), 'd',
-             {"東", "南", "西"}, "read the quote marks on line(s) 4 as separators; they are not drawn");
+             {"東", "南", "西"},
+             "read the quote marks on line(s) 4 as separators; they are not drawn");
     refused("a private-use character without --font", shapeFile({{'a', "a \uE000"}}), 1, 1,
             "U+E000 is a Private Use character: name the font that has it (--font FAMILY-OR-FILE) "
             "or give a picture");

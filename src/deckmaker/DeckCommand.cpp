@@ -37,13 +37,13 @@ void sayProblems(const QString &fileName, const QList<DeckProblem> &problems, QT
 // Which letters were drawn in a face other than the Kai face, one line for each face; and, when no
 // Kai face is installed at all, that it is not.
 QStringList faceNotes(const QList<LetterShapes> &letters, const QList<QString> &faces,
-                      const QString &namedFace)
+                      const QStringList &named)
 {
     const QString kai = installedKaiFace();
     QList<QString> used; // in the order first used
     QMap<QString, QStringList> lettersOf;
     for (qsizetype i = 0; i < letters.size(); ++i) {
-        if ((!kai.isEmpty() && faces[i] == kai) || (!namedFace.isEmpty() && faces[i] == namedFace))
+        if ((!kai.isEmpty() && faces[i] == kai) || named.contains(faces[i]))
             continue;
         if (!used.contains(faces[i]))
             used << faces[i];
@@ -65,8 +65,7 @@ QStringList faceNotes(const QList<LetterShapes> &letters, const QList<QString> &
         } else if (kai.isEmpty()) {
             notes << DeckText::tr("letter(s) %1 drawn in %2").arg(list, face);
         } else {
-            notes << DeckText::tr("letter(s) %1 drawn in %2, as %3 lacks some of their "
-                                  "characters")
+            notes << DeckText::tr("letter(s) %1 drawn in %2: %3 lacks some of them")
                          .arg(list, face, kai);
         }
     }
@@ -134,24 +133,35 @@ std::optional<Request> readArguments(const QStringList &arguments, QString *prob
     return request;
 }
 
-// The family the learner named with --font: an installed family, or a font file loaded for this
-// run. Empty text, with the problem set, when it is neither.
-QString namedFace(const QString &font, QString *problem)
+// The families the learner named with --font: an installed family, or the families of a font
+// file (a collection holds several) loaded for this run. None, with the problem set, when it is
+// neither.
+QStringList namedFaces(const QString &font, QString *problem)
 {
     if (QFileInfo(font).isFile()) {
         const int id = QFontDatabase::addApplicationFont(font);
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (id < 0 || families.isEmpty())
             *problem = DeckText::tr("--font %1: not a font file that can be read").arg(font);
-        return families.value(0);
+        return families;
     }
     if (!QFontDatabase::hasFamily(font)) {
-        *problem = DeckText::tr("--font %1: no such font file, and no installed font family of "
-                                "that name (fc-list lists them)")
+        *problem = DeckText::tr("--font %1: no such font file or installed family (see fc-list)")
                        .arg(font);
         return {};
     }
-    return font;
+    return {font};
+}
+
+// The face a picture is drawn in: the first named face that has all its characters, else the
+// first named one (for its Private Use characters), else the usual choice.
+QString faceFor(const QStringList &shapes, const QStringList &named)
+{
+    for (const QString &face : named) {
+        if (faceHasEvery(face, shapes))
+            return face;
+    }
+    return pictureFace(shapes, named.value(0));
 }
 
 QString writePreview(const QString &path, const QImage &sheet)
@@ -173,22 +183,22 @@ QString writePreview(const QString &path, const QImage &sheet)
 
 QString helpText()
 {
-    return DeckText::tr(
-               "Usage: wq-drill-deck [--force] [--font FACE] SHAPE_FILE FOLDER\n"
-               "       wq-drill-deck [--font FACE] --preview FILE.png SHAPE_FILE\n"
-               "Draws the 24 letter pictures a.bmp ... w.bmp, y.bmp into FOLDER (a copy of the\n"
-               "program folder's pic, say) and copies correct.bmp and incorrect.bmp from the\n"
-               "installed deck unless FOLDER has its own.\n"
-               "SHAPE_FILE: UTF-8 text (or UTF-16 with a byte order mark), one line per letter:\n"
-               "the letter, a blank, its shapes separated by blanks or commas, as in: a 春 夏\n"
-               "Lines starting with # are notes; x and z are skipped. A word ending in .png\n"
-               "or .bmp is a picture file for a shape with no character. Example: %1\n"
-               "FOLDER must be new, empty, or hold only a deck's pictures; --force writes into\n"
-               "any other folder (the installed deck's too, which an upgrade puts back).\n"
-               "--font FACE: the font family or file that holds Private Use characters.\n"
-               "--preview FILE.png: one sheet of the 24 pictures with their letters, nothing else.\n"
-               "On any problem it names the file and line, writes nothing and exits with 1.\n")
-        .arg(QStringLiteral(WQ_EXAMPLE_SHAPE_FILE));
+    return DeckText::
+        tr("Usage: wq-drill-deck [--force] [--font FACE] SHAPE_FILE FOLDER\n"
+           "       wq-drill-deck [--font FACE] --preview FILE.png SHAPE_FILE\n"
+           "Draws the 24 letter pictures a.bmp ... w.bmp, y.bmp into FOLDER (a copy of the\n"
+           "program folder's pic, say) and copies correct.bmp and incorrect.bmp from the\n"
+           "installed deck unless FOLDER has its own.\n"
+           "SHAPE_FILE: UTF-8 text (or UTF-16 with a byte order mark), one line per letter:\n"
+           "the letter, a blank, its shapes separated by blanks or commas, as in: a 春 夏\n"
+           "Lines starting with # are notes; x and z are skipped. A word ending in .png\n"
+           "or .bmp is a picture file for a shape with no character. Example: %1\n"
+           "FOLDER must be new, empty, or hold only a deck's pictures; --force writes into\n"
+           "any other folder (the installed deck's too, which an upgrade puts back).\n"
+           "--font FACE: the font family or file that holds Private Use characters.\n"
+           "--preview FILE.png: one sheet of the 24 pictures with their letters, nothing else.\n"
+           "On any problem it names the file and line, writes nothing and exits with 1.\n")
+            .arg(QStringLiteral(WQ_EXAMPLE_SHAPE_FILE));
 }
 
 bool asksForHelp(const QStringList &arguments)
@@ -209,9 +219,9 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
         err << kProgram << QLatin1String(": ") << usage << '\n';
         return kExitUsage;
     }
-    QString face;
+    QStringList named;
     if (!request->font.isEmpty()) {
-        face = namedFace(request->font, &usage);
+        named = namedFaces(request->font, &usage);
         if (!usage.isEmpty()) {
             err << kProgram << QLatin1String(": ") << usage << '\n';
             return kExitUsage;
@@ -229,7 +239,7 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
         }
     }
 
-    const ShapeFile parsed = readShapeFile(shapeFile, {!face.isEmpty()});
+    const ShapeFile parsed = readShapeFile(shapeFile, {!named.isEmpty()});
     for (const DeckProblem &note : parsed.notes)
         err << formatProblem(shapeFile, note) << '\n';
     if (!parsed.ok()) {
@@ -240,7 +250,7 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
     QList<QString> faces;
     QList<DeckProblem> problems;
     for (const LetterShapes &letter : parsed.letters) {
-        faces << pictureFace(letter.shapes, face);
+        faces << faceFor(letter.shapes, named);
         problems << checkShapes(letter, faces.back());
     }
     if (!problems.isEmpty()) {
@@ -265,7 +275,7 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
             sayProblems(request->preview, {{0, problem}}, err);
             return kExitRefused;
         }
-        for (const QString &note : faceNotes(parsed.letters, faces, face))
+        for (const QString &note : faceNotes(parsed.letters, faces, named))
             err << kProgram << QLatin1String(": ") << note << '\n';
         out << kProgram << QLatin1String(": ")
             << DeckText::tr("wrote the preview of %1 letter pictures to %2")
@@ -285,7 +295,7 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
         sayProblems(folder, {{0, problem}}, err);
         return kExitRefused;
     }
-    for (const QString &note : faceNotes(parsed.letters, faces, face))
+    for (const QString &note : faceNotes(parsed.letters, faces, named))
         err << kProgram << QLatin1String(": ") << note << '\n';
     if (!verdict.note.isEmpty())
         folderNotes.prepend(verdict.note);

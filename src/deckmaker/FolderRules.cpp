@@ -75,17 +75,15 @@ FolderVerdict judgeFolder(const QString &folder, const QString &installedDeck, b
         QFileInfo(target + QLatin1Char('/') + kPictureFolderName).isDir()) {
         verdict.kind = FolderKind::Program;
         if (!force) {
-            verdict.problem = DeckText::tr("this is the program's folder, not its picture folder: "
-                                           "did you mean %1?")
-                                  .arg(QDir::cleanPath(folder) + QLatin1Char('/') +
-                                       kPictureFolderName);
+            verdict.problem =
+                DeckText::tr("this is the program's folder, not its picture folder: "
+                             "did you mean %1?")
+                    .arg(QDir::cleanPath(folder) + QLatin1Char('/') + kPictureFolderName);
         }
         return verdict;
     }
-    const QFileInfoList entries =
-        QDir(target).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                       QDir::NoDotAndDotDot,
-                                   QDir::Name);
+    const QFileInfoList entries = QDir(target).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     if (entries.isEmpty()) {
         verdict.kind = FolderKind::Empty;
         return verdict;
@@ -104,8 +102,8 @@ FolderVerdict judgeFolder(const QString &folder, const QString &installedDeck, b
     if (!other.isEmpty()) {
         verdict.kind = FolderKind::Other;
         if (!force) {
-            verdict.problem = DeckText::tr("this folder holds other files (such as %1): give a new "
-                                           "or empty folder, or add --force to write among them")
+            verdict.problem = DeckText::tr("the folder holds other files (%1): name a new or "
+                                           "empty folder, or add --force to write among them")
                                   .arg(QStringLiteral("「%1」").arg(other));
         }
         return verdict;

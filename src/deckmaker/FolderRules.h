@@ -26,9 +26,9 @@ enum class FolderKind
 struct FolderVerdict
 {
     FolderKind kind = FolderKind::New;
-    int replaced = 0;  // letter pictures already there, for a deck
-    QString problem;   // why the folder is refused; empty when it may be written
-    QString note;      // what the learner should know when it is written
+    int replaced = 0; // letter pictures already there, for a deck
+    QString problem;  // why the folder is refused; empty when it may be written
+    QString note;     // what the learner should know when it is written
     bool ok() const { return problem.isEmpty(); }
 };
 

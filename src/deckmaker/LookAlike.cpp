@@ -192,10 +192,11 @@ QList<DeckProblem> lookAlikes(const QList<LetterPicture> &pictures)
         for (const qsizetype k : std::as_const(members))
             named << DeckText::tr("%1 (line %2)").arg(pictures[k].letter).arg(pictures[k].line);
         const QString last = named.takeLast();
-        problems.append({pictures[members.back()].line,
-                         DeckText::tr("the pictures of letters %1 and %2 look the same in the "
-                                      "drill: give one of them other shapes")
-                             .arg(named.join(QLatin1String(", ")), last)});
+        const QString letters =
+            DeckText::tr("%1 and %2").arg(named.join(QLatin1String(", ")), last);
+        problems.append(
+            {pictures[members.back()].line,
+             DeckText::tr("letters %1 look alike: give one of them other shapes").arg(letters)});
     }
     std::sort(problems.begin(), problems.end(),
               [](const DeckProblem &a, const DeckProblem &b) { return a.line < b.line; });

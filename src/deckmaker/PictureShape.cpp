@@ -15,11 +15,12 @@ PictureShape readPictureShape(const QString &path)
     const QSize size = reader.size();
     if (size.isValid() &&
         (size.width() > kMaxShapePictureSide || size.height() > kMaxShapePictureSide))
-        return {{}, DeckText::tr("the picture %1 is %2 × %3 pixels, more than %4 on a side")
-                        .arg(path)
-                        .arg(size.width())
-                        .arg(size.height())
-                        .arg(kMaxShapePictureSide)};
+        return {{},
+                DeckText::tr("the picture %1 is %2 × %3 pixels, more than %4 on a side")
+                    .arg(path)
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(kMaxShapePictureSide)};
     QImage image = reader.read();
     if (image.isNull())
         return {{}, DeckText::tr("cannot read the picture %1: %2").arg(path, reader.errorString())};

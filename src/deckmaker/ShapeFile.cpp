@@ -251,9 +251,8 @@ void Parser::parseLine(int number, QString text)
     if (start.isEmpty() || start.startsWith(u'#'))
         return;
     if (const qsizetype bytes = text.toUtf8().size(); bytes > kMaxLineBytes) {
-        refuse(number, DeckText::tr("line too long (%1 bytes, at most %2)")
-                           .arg(bytes)
-                           .arg(kMaxLineBytes));
+        refuse(number,
+               DeckText::tr("line too long (%1 bytes, at most %2)").arg(bytes).arg(kMaxLineBytes));
         noteKey(number, words(withoutNote(text)).value(0));
         return;
     }
@@ -261,8 +260,8 @@ void Parser::parseLine(int number, QString text)
     // invisible in an editor) are dropped, with one note for the file.
     QList<uint> codePoints = withoutNote(text).toUcs4();
     bool droppedInvisible = false;
-    while (!codePoints.isEmpty() &&
-           (isBlank(codePoints.back()) || QChar::category(codePoints.back()) == QChar::Other_Format)) {
+    while (!codePoints.isEmpty() && (isBlank(codePoints.back()) ||
+                                     QChar::category(codePoints.back()) == QChar::Other_Format)) {
         if (!isBlank(codePoints.back())) {
             droppedInvisible = true;
             if (!invisibleCharacters.contains(codePoints.back()))
@@ -317,8 +316,8 @@ void Parser::parseLine(int number, QString text)
     if (keyCodePoints.size() > kShownKeyLength)
         shownKey += QStringLiteral("…");
     if (!key) {
-        refuse(number, DeckText::tr("unknown key %1: a key is one letter, a–w or y")
-                           .arg(quoted(shownKey)));
+        refuse(number,
+               DeckText::tr("unknown key %1: a key is one letter, a–w or y").arg(quoted(shownKey)));
         return;
     }
     if (!key->rest.isEmpty() && !key->marked) {
@@ -357,8 +356,8 @@ bool Parser::checkShapes(int number, char letter, const QStringList &shapes, con
 {
     if (shapes.isEmpty()) {
         // A lone mark that separates (`a 、`) is not a shape: say which.
-        for (const QString &mark : {QStringLiteral("、"), QStringLiteral("，"),
-                                    QStringLiteral(","), QStringLiteral("\"")}) {
+        for (const QString &mark : {QStringLiteral("、"), QStringLiteral("，"), QStringLiteral(","),
+                                    QStringLiteral("\"")}) {
             if (line.contains(mark)) {
                 refuse(number, DeckText::tr("letter %1 has no shape: %2 only separates shapes; "
                                             "write the shapes themselves")
@@ -394,8 +393,8 @@ bool Parser::checkShapes(int number, char letter, const QStringList &shapes, con
                 return false;
             }
             if (isPrivateUse(codePoint) && !options.privateUseFont) {
-                refuse(number, DeckText::tr("%1 is a Private Use character: name the font that "
-                                            "has it (--font FAMILY-OR-FILE) or give a picture")
+                refuse(number, DeckText::tr("%1 is a Private Use character: name its font with "
+                                            "--font FAMILY-OR-FILE, or give a picture")
                                    .arg(codePointText(codePoint)));
                 return false;
             }
@@ -503,8 +502,9 @@ void Parser::finish(int lineCount)
             missing << QString(QLatin1Char(pictures::kDeckLetters[i]));
     }
     if (!missing.isEmpty()) {
-        refuse(lineCount, DeckText::tr("end of file, but no line for the letter(s) %1")
-                              .arg(letterList(missing)));
+        refuse(
+            lineCount,
+            DeckText::tr("end of file, but no line for the letter(s) %1").arg(letterList(missing)));
     }
     if (result.problems.isEmpty())
         saySharedShapes();

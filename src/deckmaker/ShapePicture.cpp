@@ -277,8 +277,8 @@ QList<DeckProblem> checkShapes(const LetterShapes &letter, const QString &face)
         const bool longShape =
             std::any_of(letter.shapes.begin(), letter.shapes.end(),
                         [](const QString &shape) { return graphemes(shape).size() > 1; });
-        const QString text = DeckText::tr("the shapes of letter %1 are too many or too long to "
-                                          "read at %2: they would be %3 px (at least %4 px)")
+        const QString text = DeckText::tr("letter %1 has too many or too long shapes for %2: "
+                                          "they would be %3 px (at least %4 px)")
                                  .arg(letter.letter)
                                  .arg(size)
                                  .arg(pixelSize)
@@ -303,8 +303,10 @@ QList<DeckProblem> checkShapes(const LetterShapes &letter, const QString &face)
                 // A face is empty here only where no one face had every character; a face that
                 // lacks one is the face the learner named.
                 if (!face.isEmpty())
-                    return {{letter.line, DeckText::tr("the font %1 has no %2").arg(face, character)}};
-                return {{letter.line, DeckText::tr("no installed font can draw %1").arg(character)}};
+                    return {
+                        {letter.line, DeckText::tr("the font %1 has no %2").arg(face, character)}};
+                return {
+                    {letter.line, DeckText::tr("no installed font can draw %1").arg(character)}};
             }
             if (inkPath(cluster, font).isEmpty()) {
                 const QString character = characterText(cluster.toUcs4().front());

@@ -245,9 +245,9 @@ DecodedText decodeShapeText(const QByteArray &bytes)
     if (const QString order = utf16WithoutMark(text); !order.isEmpty()) {
         return {
             {},
-            saveAsUtf8(DeckText::tr("it looks like UTF-16%1 text without a byte order mark")
-                           .arg(order),
-                       QStringLiteral("UTF-16") + order)};
+            saveAsUtf8(
+                DeckText::tr("it looks like UTF-16%1 text without a byte order mark").arg(order),
+                QStringLiteral("UTF-16") + order)};
     }
     if (const qsizetype bad = firstInvalidUtf8(text); bad >= 0) {
         switch (guessLegacyEncoding(text)) {

@@ -88,10 +88,6 @@
         <translation>%1 是描述字的組成（%2）：請打出那個字本身，或給一個它的圖片檔</translation>
     </message>
     <message>
-        <source>%1 is a Private Use character: name the font that has it (--font FAMILY-OR-FILE) or give a picture</source>
-        <translation>%1 是私用區字元：請以 --font 字型名稱或字型檔 指定有它的字型，或給一個圖片檔</translation>
-    </message>
-    <message>
         <source>%1 lines start with a number (%2): delete the numbers, so that each line starts with its letter</source>
         <translation>有 %1 行以數字開頭（%2）：請刪掉數字，讓每一行以它的字母開頭</translation>
     </message>
@@ -152,10 +148,6 @@
         <translation>無法讀取：%1</translation>
     </message>
     <message>
-        <source>the shapes of letter %1 are too many or too long to read at %2: they would be %3 px (at least %4 px)</source>
-        <translation>字母 %1 的字形太多或太長：在 %2 的圖裡只能畫到 %3 像素（至少要 %4）</translation>
-    </message>
-    <message>
         <source>; put blanks between separate shapes</source>
         <translation>；若是分開的字形，請以空白分開</translation>
     </message>
@@ -188,10 +180,6 @@
         <translation>%1（第 %2 行）</translation>
     </message>
     <message>
-        <source>the pictures of letters %1 and %2 look the same in the drill: give one of them other shapes</source>
-        <translation>字母 %1 和 %2 的圖片在練習時看起來一樣：請給其中一個別的字形</translation>
-    </message>
-    <message>
         <source>not a folder</source>
         <translation>不是資料夾</translation>
     </message>
@@ -206,14 +194,6 @@
     <message>
         <source>this is the program's folder, not its picture folder: did you mean %1?</source>
         <translation>這是程式所在的資料夾，不是圖片資料夾；是不是要寫入 %1？</translation>
-    </message>
-    <message>
-        <source>this folder holds other files (such as %1): give a new or empty folder, or add --force to write among them</source>
-        <translation>資料夾裡有別的檔案（例如 %1）：請給一個新的或空的資料夾，或加上 --force 寫在它們之間</translation>
-    </message>
-    <message>
-        <source>replaced the %1 letter pictures of the deck that was there</source>
-        <translation>已取代原有的 %1 張字母圖片</translation>
     </message>
     <message>
         <source>to drill with this deck, start: %1</source>
@@ -276,10 +256,6 @@
         <translation>沒有一個字型能畫出字母 %1 的全部字：每個字以能畫它的字型畫出</translation>
     </message>
     <message>
-        <source>letter(s) %1 drawn in %2, as %3 lacks some of their characters</source>
-        <translation>字母 %1 以 %2 畫出：楷書字型 %3 缺少其中的字</translation>
-    </message>
-    <message>
         <source>%1 needs a value (--help)</source>
         <translation>%1 後面要有值（--help）</translation>
     </message>
@@ -302,10 +278,6 @@
     <message>
         <source>--font %1: not a font file that can be read</source>
         <translation>--font %1：不是可讀取的字型檔</translation>
-    </message>
-    <message>
-        <source>--font %1: no such font file, and no installed font family of that name (fc-list lists them)</source>
-        <translation>--font %1：沒有這個字型檔，也沒有安裝這個名稱的字型（fc-list 可列出）</translation>
     </message>
     <message>
         <source>a folder, not a file</source>
@@ -349,6 +321,38 @@ On any problem it names the file and line, writes nothing and exits with 1.
     <message>
         <source>wrote %1 letter pictures into %2</source>
         <translation>已把 %1 張字母圖片寫入 %2</translation>
+    </message>
+    <message>
+        <source>%1 is a Private Use character: name its font with --font FAMILY-OR-FILE, or give a picture</source>
+        <translation>%1 是私用區字元：請以 --font 字型名稱或字型檔 指定它的字型，或給一個圖片檔</translation>
+    </message>
+    <message>
+        <source>letter %1 has too many or too long shapes for %2: they would be %3 px (at least %4 px)</source>
+        <translation>字母 %1 的字形太多或太長：在 %2 的圖裡只能畫到 %3 像素（至少要 %4）</translation>
+    </message>
+    <message>
+        <source>the folder holds other files (%1): name a new or empty folder, or add --force to write among them</source>
+        <translation>資料夾裡有別的檔案（%1）：請給一個新的或空的資料夾，或加上 --force 寫在它們之間</translation>
+    </message>
+    <message>
+        <source>replaced %1 letter picture(s) of the deck that was there</source>
+        <translation>已取代原有的 %1 張字母圖片</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 和 %2</translation>
+    </message>
+    <message>
+        <source>letter(s) %1 drawn in %2: %3 lacks some of them</source>
+        <translation>字母 %1 以 %2 畫出：楷書字型 %3 缺少其中的字</translation>
+    </message>
+    <message>
+        <source>--font %1: no such font file or installed family (see fc-list)</source>
+        <translation>--font %1：沒有這個字型檔，也沒有安裝這個名稱的字型（fc-list 可列出）</translation>
+    </message>
+    <message>
+        <source>letters %1 look alike: give one of them other shapes</source>
+        <translation>字母 %1 在練習時看起來一樣：請給其中一個別的字形</translation>
     </message>
 </context>
 </TS>
