@@ -8,6 +8,7 @@
 #include "ShapePicture.h"
 #include "fonts/FontFamilies.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImageWriter>
@@ -179,6 +180,15 @@ QString writePreview(const QString &path, const QImage &sheet)
     return file.errorString();
 }
 
+// The example installed with the program: found from the program's folder (lib/wq-drill) when
+// the installed tree was moved, else where the build meant to install it.
+QString exampleShapeFile()
+{
+    const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                           QLatin1String("/" WQ_EXAMPLE_FROM_PROGRAM));
+    return QFileInfo::exists(beside) ? beside : QStringLiteral(WQ_EXAMPLE_SHAPE_FILE);
+}
+
 } // namespace
 
 QString helpText()
@@ -198,7 +208,7 @@ QString helpText()
            "--font FACE: the font family or file that holds Private Use characters.\n"
            "--preview FILE.png: one sheet of the 24 pictures with their letters, nothing else.\n"
            "On any problem it names the file and line, writes nothing and exits with 1.\n")
-            .arg(QStringLiteral(WQ_EXAMPLE_SHAPE_FILE));
+            .arg(exampleShapeFile());
 }
 
 bool asksForHelp(const QStringList &arguments)
