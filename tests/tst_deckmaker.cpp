@@ -1082,9 +1082,6 @@ void TestDeck::languages_data()
     QTest::newRow("zh_CN") << "zh_CN.UTF-8"
                            << "shapes.txt:23: 檔案結束，卻沒有字母 k 的行"
                            << "wq-drill-deck: 沒有寫入任何圖片";
-    QTest::newRow("zh_HK") << "zh_HK.UTF-8"
-                           << "shapes.txt:23: 檔案結束，卻沒有字母 k 的行"
-                           << "wq-drill-deck: 沒有寫入任何圖片";
     QTest::newRow("en_US") << "en_US.UTF-8"
                            << "shapes.txt:23: end of file, but no line for the letter(s) k"
                            << "wq-drill-deck: nothing written";

@@ -381,8 +381,8 @@ void TestDeckFile::learnerFiles_data()
              {"東", "南", "西"},
              "read the quote marks on line(s) 4 as separators; they are not drawn");
     refused("a private-use character without --font", shapeFile({{'a', "a \uE000"}}), 1, 1,
-            "U+E000 is a Private Use character: name the font that has it (--font FAMILY-OR-FILE) "
-            "or give a picture");
+            "U+E000 is a Private Use character: name its font with --font FAMILY-OR-FILE, or give "
+            "a picture");
     accepted("a private-use character with --font", shapeFile({{'a', "a \uE000 \U000F0001"}}), 'a',
              {"\uE000", "\U000F0001"}, {}, true);
     accepted("a picture file for a shape", shapeFile({{'g', "g 西 roots/g-root.PNG"}}), 'g',
