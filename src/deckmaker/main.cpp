@@ -2,6 +2,7 @@
 // offscreen platform, so the command works from any terminal, with or without a display.
 
 #include "DeckCommand.h"
+#include "DeckText.h"
 
 #include "pictures/PictureFolder.h"
 
@@ -28,8 +29,12 @@ int main(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (wq::deckmaker::asksForHelp(arguments))
+    if (wq::deckmaker::asksForHelp(arguments)) {
+        int coreArgc = argc > 0 ? 1 : 0;
+        const QCoreApplication core(coreArgc, argv);
+        wq::deckmaker::DeckText::useLanguageOf(QLocale::system());
         return wq::deckmaker::runDeckCommand(arguments, {}, out, err);
+    }
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -37,6 +42,7 @@ int main(int argc, char *argv[])
     int qtArgc = argc > 0 ? 1 : 0;
     qInstallMessageHandler(onlyErrors);
     QGuiApplication application(qtArgc, argv);
+    wq::deckmaker::DeckText::useLanguageOf(QLocale::system());
     // The sample deck beside the program (the link in bin/ leads here too).
     const wq::pictures::PictureFolder programFolder(QCoreApplication::applicationDirPath());
     return wq::deckmaker::runDeckCommand(
