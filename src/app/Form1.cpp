@@ -402,13 +402,32 @@ void Form1::showEvent(QShowEvent *event)
         connect(m_placement, &WindowPlacement::stepped, this,
                 [this](WindowPlacement::Step step, qreal scale) {
                     setScale(scale);
-                    if (step == WindowPlacement::Step::Remap) {
-                        hide();
-                        show();
-                    }
+                    if (step == WindowPlacement::Step::Remap)
+                        mapAgain();
                 });
         m_placement->follow(windowHandle());
     }
+}
+
+void Form1::mapAgain()
+{
+    hide();
+    // Qt's Wayland plugin lets the window go inactive only after a round trip to the compositor.
+    // A window shown again before that can stay inactive although the compositor gives it the
+    // keyboard: the focus is then on no control. So an active window is shown again once Qt has
+    // taken its activation away.
+    if (QGuiApplication::focusWindow() != windowHandle()) {
+        show();
+        return;
+    }
+    auto *waiting = new QObject(this);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, waiting,
+            [this, waiting](QWindow *focused) {
+                if (focused == windowHandle())
+                    return;
+                waiting->deleteLater();
+                show();
+            });
 }
 
 void Form1::closeEvent(QCloseEvent *event)

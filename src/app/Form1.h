@@ -88,6 +88,8 @@ private:
     void createControls();
     void placeControls();
     void setScale(qreal scale);
+    // Maps the window once more, for the window system to place it afresh (WindowPlacement).
+    void mapAgain();
     void keepRedrawnBackground();
     void createDrill();
     void createConnections();
