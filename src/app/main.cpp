@@ -5,6 +5,8 @@
 #include "Fonts.h"
 #include "Form1.h"
 
+#include "platform/DesktopPlatform.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -95,6 +97,7 @@ int main(int argc, char *argv[])
     // Arguments are not for Qt either: only the program name is passed on.
     int qtArgc = argc > 0 ? 1 : 0;
     noSessionBusLaunch();
+    wq::platform::preferDesktopPlatform();
     qInstallMessageHandler(startupMessages);
     QApplication application(qtArgc, argv);
     qInstallMessageHandler(nullptr);
