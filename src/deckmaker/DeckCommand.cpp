@@ -1,6 +1,7 @@
 #include "DeckCommand.h"
 
 #include "ContactSheet.h"
+#include "DeckFolder.h"
 #include "DeckText.h"
 #include "FolderRules.h"
 #include "LookAlike.h"
@@ -12,9 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QImageWriter>
 #include <QMap>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -170,15 +169,7 @@ QString writePreview(const QString &path, const QImage &sheet)
 {
     if (QFileInfo(path).isDir())
         return DeckText::tr("a folder, not a file");
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        QImageWriter writer(&file, "png");
-        if (writer.write(sheet) && file.commit())
-            return {};
-        if (file.error() == QFileDevice::NoError)
-            return writer.errorString();
-    }
-    return file.errorString();
+    return writePicture(path, sheet, "png");
 }
 
 // The example installed with the program: found from the program's folder (lib/wq-drill) when

@@ -28,19 +28,6 @@ QString errorText(const std::error_code &error)
     return QString::fromLocal8Bit(error.message());
 }
 
-QString writePicture(const QString &path, const QImage &image)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        QImageWriter writer(&file, "bmp");
-        if (writer.write(image) && file.commit())
-            return {};
-        if (file.error() == QFileDevice::NoError)
-            return writer.errorString();
-    }
-    return file.errorString();
-}
-
 // The moves into an existing folder, each undone in reverse when a later one fails.
 class Mover
 {
@@ -105,6 +92,19 @@ private:
 
 } // namespace
 
+QString writePicture(const QString &path, const QImage &image, const char *format)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        QImageWriter writer(&file, format);
+        if (writer.write(image) && file.commit())
+            return {};
+        if (file.error() == QFileDevice::NoError)
+            return writer.errorString();
+    }
+    return file.errorString();
+}
+
 QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
                   const SamplePictures &sample, QStringList *notes)
 {
@@ -127,7 +127,8 @@ QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
 
     QStringList names;
     for (const DeckPicture &picture : pictures) {
-        if (const QString problem = writePicture(staging.filePath(picture.fileName), picture.image);
+        if (const QString problem =
+                writePicture(staging.filePath(picture.fileName), picture.image, "bmp");
             !problem.isEmpty())
             return DeckText::tr("cannot write %1: %2").arg(picture.fileName, problem);
         names << picture.fileName;

@@ -28,6 +28,9 @@ struct SamplePictures
 // is missing is left out, with a note in `notes`: the drill shows a word in its place. Which
 // folders may be written is FolderRules' to judge, before. Returns what went wrong (one line), or
 // empty text when everything is in place.
+// Writes one picture whole or not at all; the problem in words, or empty.
+QString writePicture(const QString &path, const QImage &image, const char *format);
+
 QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
                   const SamplePictures &sample, QStringList *notes = nullptr);
 
