@@ -2,13 +2,15 @@
 // Shape files for the deck tests: a complete file of made-up shapes, one per letter key, that a
 // test changes line by line.
 
+#include "DeckLetters.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
 
 namespace wq::deckmaker::test {
 
-inline constexpr const char *kDeckLetters = "abcdefghijklmnopqrstuvwy";
+using wq::test::kDeckLetters;
 
 // Made-up shapes, one per letter: seasons, directions and the like, with no input method behind
 // them.

@@ -3,6 +3,8 @@
 // (uncompressed and run-length, whole or cut short), PNGs and JPEGs whose headers claim enormous
 // sizes, and the named kinds that the folder tests put under a picture's name.
 
+#include "DeckLetters.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -29,13 +31,12 @@ inline const QString kHugePngClaim =
     QStringLiteral("圖片太大（100000 × 100000 像素，最多 2500 萬像素）");
 
 // The 26 files of a deck, as the program names them.
-// clang-format off
-inline const QStringList kDeckFiles = {
-    "correct.bmp", "incorrect.bmp", "a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp",
-    "f.bmp",       "g.bmp",         "h.bmp", "i.bmp", "j.bmp", "k.bmp", "l.bmp",
-    "m.bmp",       "n.bmp",         "o.bmp", "p.bmp", "q.bmp", "r.bmp", "s.bmp",
-    "t.bmp",       "u.bmp",         "v.bmp", "w.bmp", "y.bmp"};
-// clang-format on
+inline const QStringList kDeckFiles = [] {
+    QStringList files = {QStringLiteral("correct.bmp"), QStringLiteral("incorrect.bmp")};
+    for (const char *letter = kDeckLetters; *letter; ++letter)
+        files << QLatin1Char(*letter) + QStringLiteral(".bmp");
+    return files;
+}();
 
 inline QByteArray encoded(const QImage &image, const char *format)
 {
@@ -224,6 +225,7 @@ inline bool makeFixture(const QString &path, const QString &kind)
         {"pixels cut", [] { return redBitmap().left(1000); }},
         {"text", [] { return QByteArray("this is not a picture\n"); }},
         {"giant", [] { return bitmapHeader(100000, 100000); }},
+        {"30000 x 30000", [] { return bitmapHeader(30000, 30000); }},
         {"36 megapixels", [] { return bitmapHeader(6000, 6000); }},
         {"huge png claim", [] { return hugePngClaim(); }},
     };
@@ -236,7 +238,10 @@ inline bool makeFixture(const QString &path, const QString &kind)
     if (kind == QLatin1String("link to /dev/zero"))
         return !platform::endlessDevice().isEmpty() && QFile::link(platform::endlessDevice(), path);
     if (kind == QLatin1String("no permission"))
-        return writeFile(path, redBitmap()) && QFile::setPermissions(path, {});
+        // Where permissions do not bind this process (root; Windows, which may refuse to take
+        // them) the file is simply there to be read.
+        return writeFile(path, redBitmap()) &&
+               (QFile::setPermissions(path, {}) || !platform::permissionsBind());
     for (const auto &[name, bytes] : files) {
         if (kind == QLatin1String(name))
             return writeFile(path, bytes());

@@ -3,8 +3,10 @@
 
 #include "DeckMakerFixture.h"
 
+#include "deckmaker/ContactSheet.h"
 #include "deckmaker/DeckCommand.h"
 #include "deckmaker/DeckFolder.h"
+#include "deckmaker/DeckText.h"
 #include "deckmaker/LookAlike.h"
 #include "deckmaker/ShapePicture.h"
 #include "fonts/FontFamilies.h"
@@ -14,8 +16,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,13 +117,13 @@ struct CommandResult
     QString err;
 };
 
-CommandResult runCommand(const QStringList &arguments)
+CommandResult runCommand(const QStringList &arguments, const SamplePictures &sample = kSample)
 {
     QString out;
     QString err;
     QTextStream outStream(&out);
     QTextStream errStream(&err);
-    const int status = runDeckCommand(arguments, kSample, outStream, errStream);
+    const int status = runDeckCommand(arguments, sample, outStream, errStream);
     outStream.flush();
     errStream.flush();
     return {status, out, err};
@@ -160,6 +165,16 @@ private Q_SLOTS:
     void commandUsage_data();
     void commandUsage();
     void manyProblemsAreCut();
+    void folders_data();
+    void folders();
+    void privateUse_data();
+    void privateUse();
+    void pictureFileForAShape();
+    void preview();
+    void languages_data();
+    void languages();
+    void linesFitTheTerminal_data();
+    void linesFitTheTerminal();
     void programRunsWithoutDisplay();
     void programWithoutKaiFace();
 };
@@ -203,7 +218,7 @@ void TestDeck::checkShapes_data()
         return text;
     }()} << "too many or too long";
     QTest::newRow("thirty characters in one shape")
-        << QStringList{QString(30, u'春')} << "too many or too long to read at 433 × 481";
+        << QStringList{QString(30, u'春')} << "has too many or too long shapes for 433 × 481";
     QTest::newRow("a hundred shapes")
         << QString(100, u'春').split(QString(), Qt::SkipEmptyParts) << "too many or too long";
 }
@@ -395,7 +410,31 @@ void TestDeck::lookAlikes_data()
         << QStringList{"\uFA10"} << QStringList{"\u585A"} << true;
     QTest::newRow("U+F91D and U+6B04, a compatibility pair")
         << QStringList{"\uF91D"} << QStringList{"\u6B04"} << true;
+    // Look-alikes a learner meets: a radical form and its character, a stroke and its character,
+    // a compatibility ideograph of Extension B's block and its ordinary form.
+    QTest::newRow("U+2ECF ⻏ and U+961D 阝")
+        << QStringList{"\u2ECF"} << QStringList{"\u961D"} << true;
+    QTest::newRow("U+31D1 ㇑ and U+4E28 丨")
+        << QStringList{"\u31D1"} << QStringList{"\u4E28"} << true;
+    QTest::newRow("U+31D0 ㇐ and U+4E00 一")
+        << QStringList{"\u31D0"} << QStringList{"\u4E00"} << true;
+    QTest::newRow("U+2F800 and U+4E3D 丽")
+        << QStringList{"\U0002F800"} << QStringList{"\u4E3D"} << true;
+    QTest::newRow("U+2F08 ⼈ and U+4EBA 人")
+        << QStringList{"\u2F08"} << QStringList{"\u4EBA"} << true;
+    QTest::newRow("U+2E85 ⺅ and U+4EBB 亻")
+        << QStringList{"\u2E85"} << QStringList{"\u4EBB"} << true;
     QTest::newRow("different characters") << QStringList{"春"} << QStringList{"夏"} << false;
+    QTest::newRow("一 and 二") << QStringList{"一"} << QStringList{"二"} << false;
+    QTest::newRow("丨 and 亅, a hook apart") << QStringList{"丨"} << QStringList{"亅"} << false;
+    QTest::newRow("阝 and 卩") << QStringList{"阝"} << QStringList{"卩"} << false;
+    QTest::newRow("人 and 入") << QStringList{"人"} << QStringList{"入"} << false;
+    QTest::newRow("日 and 曰") << QStringList{"日"} << QStringList{"曰"} << false;
+    QTest::newRow("U+31D0 ㇐ and U+31D1 ㇑, two strokes")
+        << QStringList{"\u31D0"} << QStringList{"\u31D1"} << false;
+    QTest::newRow("乙 and U+31E0 ㇠") << QStringList{"乙"} << QStringList{"\u31E0"} << false;
+    QTest::newRow("a form among other shapes is compared as drawn")
+        << QStringList{"\u31D1", "春"} << QStringList{"\u4E28", "春"} << false;
     QTest::newRow("己 and 已, a gap apart") << QStringList{"己"} << QStringList{"已"} << false;
     QTest::newRow("土 and 士, stroke lengths") << QStringList{"土"} << QStringList{"士"} << false;
     QTest::newRow("未 and 末") << QStringList{"未"} << QStringList{"末"} << false;
@@ -411,17 +450,20 @@ void TestDeck::lookAlikes()
     QFETCH(bool, same);
     const QImage a = drawLetterPicture(first);
     const QImage b = drawLetterPicture(second);
+    // As drawn, or as forms drawn in one face.
     const double difference = pictureDifference(a, b);
-    QVERIFY2((difference < kLookAlikeDifference) == same,
-             qPrintable(QStringLiteral("difference %1").arg(difference)));
-    const QList<DeckProblem> problems =
-        wq::deckmaker::lookAlikes({{'a', 1, a}, {'c', 3, drawLetterPicture({"口"})}, {'b', 2, b}});
+    const bool forms = formsLookAlike(first, second);
+    QVERIFY2(
+        (difference < kLookAlikeDifference || forms) == same,
+        qPrintable(QStringLiteral("difference %1, forms alike %2").arg(difference).arg(forms)));
+    const QList<DeckProblem> problems = wq::deckmaker::lookAlikes(
+        {{'a', 1, a, first}, {'c', 3, drawLetterPicture({"口"}), {"口"}}, {'b', 2, b, second}});
     QCOMPARE(problems.size(), same ? 1 : 0);
     if (same) {
         QCOMPARE(problems.front().line, 2);
         QVERIFY2(problems.front().text.contains(
-                     QLatin1String("the pictures of letter a (line 1) and letter b (line 2) look "
-                                   "the same")),
+                     QLatin1String("letters a (line 1) and b (line 2) look alike: give one of "
+                                   "them other shapes")),
                  qPrintable(problems.front().text));
     }
 }
@@ -583,44 +625,46 @@ void TestDeck::command_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message"); // on standard error; the file name and line lead
 
-    QTest::newRow("a good file") << shapeFile({{'k', "K 丙 丁丁 天"}}) << 0 << QString();
+    QTest::newRow("a good file") << shapeFile({{'k', "K 丙 丁丁 冰"}}) << 0 << QString();
     QTest::newRow("a missing letter")
         << shapeFile({{'u', ""}}) << 1
-        << "shapes.txt:23: 檔案結束，卻沒有字母 u 的行 / end of file, "
-           "but no line for the letter u";
-    QTest::newRow("a letter twice") << shapeFile({}, "a 春\n") << 1
-                                    << "shapes.txt:25: 字母 a 重複（第 1 行已有） / letter a given "
-                                       "twice (already on line 1)";
+        << "shapes.txt:23: end of file, but no line for the letter(s) u";
+    QTest::newRow("a letter twice") << shapeFile({}, "a 冰\n") << 1
+                                    << "shapes.txt:25: letter a is on lines 1, 25: a letter has "
+                                       "one line; put all its shapes on "
+                                       "it, as in 「a 春 冰」";
     QTest::newRow("a letter run into its shape")
-        << shapeFile({{'a', "a:春"}}) << 1
-        << "shapes.txt:1: 「a:春」不是字母鍵；字母 a 與字形之間要有空白 / unknown key 「a:春」: "
-           "put a blank between the letter a and its shapes";
-    QTest::newRow("an unknown key") << shapeFile({}, "? 春\n") << 1
-                                    << "shapes.txt:25: 「?」不是字母鍵；鍵是 a–w 或 y 其中一個字母 "
-                                       "/ unknown key 「?」: a key is one letter, a–w or y";
+        << shapeFile({{'a', "a春"}}) << 1
+        << "shapes.txt:1: unknown key 「a春」: put a blank between the letter a and its shapes";
+    QTest::newRow("an unknown key")
+        << shapeFile({}, "? 春\n") << 1
+        << "shapes.txt:25: unknown key 「?」: a key is one letter, a–w or y";
     QTest::newRow("no shape") << shapeFile({{'w', "w"}}) << 1
-                              << "shapes.txt:23: 字母 w 沒有字形 / letter w has no shape";
+                              << "shapes.txt:23: letter w has no shape";
     QTest::newRow("not UTF-8")
         << shapeFile({{'w', "w \xB5"}}) << 1
-        << "shapes.txt:23: 不是 UTF-8 文字（本行第 3 個位元組是 0xB5）；請以 "
-           "UTF-8 存檔 / not UTF-8 text (byte 3 of the line is 0xB5); save "
+        << "shapes.txt:23: not UTF-8 text (byte 3 of the line is 0xB5); save "
            "the file as UTF-8";
     QTest::newRow("a character no font draws")
+        << shapeFile({{'w', "w 松\U00017000"}}) << 1
+        << "shapes.txt:23: no installed font can draw 「\U00017000」 (U+17000)";
+    QTest::newRow("a private-use character")
         << shapeFile({{'w', "w 松\xF4\x8F\xBF\xBD"}}) << 1
-        << "shapes.txt:23: 沒有已安裝的字型能畫 「\U0010FFFD」 (U+10FFFD) / no installed font can "
-           "draw 「\U0010FFFD」 (U+10FFFD)";
-    QTest::newRow("a right-to-left mark") << shapeFile({{'w', "w 松\u200F"}}) << 1
-                                          << "shapes.txt:23: 第 4 字是看不見的格式字元 U+200F "
-                                             "RIGHT-TO-LEFT MARK / character 4 is the invisible "
-                                             "format character U+200F RIGHT-TO-LEFT MARK";
+        << "shapes.txt:23: U+10FFFD is a Private Use character: name its font with --font "
+           "FAMILY-OR-FILE, or give a picture";
+    QTest::newRow("a right-to-left mark") << shapeFile({{'w', "w 松\u200F松"}}) << 1
+                                          << "shapes.txt:23: character 4 is the invisible format "
+                                             "character U+200F RIGHT-TO-LEFT MARK";
     QTest::newRow("a control character") << shapeFile({{'w', "w \x1B]0;title\x07"}}) << 1
-                                         << "shapes.txt:23: 第 3 字是控制字元 U+001B / character 3 "
-                                            "is the control character U+001B";
+                                         << "shapes.txt:23: character 3 is the control character "
+                                            "U+001B";
     QTest::newRow("a very long line") << shapeFile({{'w', "w " + QByteArray(5000, 'w')}}) << 1
-                                      << "shapes.txt:23: 這一行太長（5002 位元組，最多 1024） / "
-                                         "line too long (5002 bytes, at most 1024)";
-    QTest::newRow("too many shapes") << shapeFile({{'w', "w" + QByteArray(" 松").repeated(200)}})
-                                     << 1 << "shapes.txt:23: 字母 w 的字形太多或太長";
+                                      << "shapes.txt:23: line too long (5002 bytes, at most 1024)";
+    QTest::newRow("too many shapes")
+        << shapeFile({{'w', "w" + QByteArray(" 松").repeated(200)}}) << 1
+        << "shapes.txt:23: letter w has too many or too long shapes";
+    QTest::newRow("a picture file that is not there")
+        << shapeFile({{'w', "w 松 root.png"}}) << 1 << "shapes.txt:23: no picture file ";
 }
 
 void TestDeck::command()
@@ -638,7 +682,9 @@ void TestDeck::command()
     const CommandResult result = runCommand({QStringLiteral("shapes.txt"), QStringLiteral("pic")});
     QCOMPARE(result.status, status);
     if (status == 0) {
-        QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+        // The one letter picture already there was a deck's: replaced, and said so.
+        QCOMPARE(result.err,
+                 QStringLiteral("pic: replaced 1 letter picture(s) of the deck that was there\n"));
         QVERIFY(result.out.contains(QLatin1String("wrote 24 letter pictures into pic")));
         for (const char *letter = kDeckLetters; *letter; ++letter) {
             const QImage picture(QStringLiteral("pic/%1.bmp").arg(QLatin1Char(*letter)));
@@ -648,13 +694,13 @@ void TestDeck::command()
         }
         QCOMPARE(QImage(QStringLiteral("pic/k.bmp")),
                  drawLetterPicture(
-                     {QStringLiteral("丙"), QStringLiteral("丁丁"), QStringLiteral("天")}));
+                     {QStringLiteral("丙"), QStringLiteral("丁丁"), QStringLiteral("冰")}));
         QCOMPARE(fileBytes(QStringLiteral("pic/correct.bmp")), fileBytes(kSample.correctPath));
     } else {
         const QStringList lines = result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines[0].startsWith(message), qPrintable(lines[0]));
-        QCOMPARE(lines[1], QStringLiteral("wq-drill-deck: 沒有寫入任何圖片 / nothing written"));
+        QCOMPARE(lines[1], QStringLiteral("wq-drill-deck: nothing written"));
         QCOMPARE(snapshot(QStringLiteral("pic")), before);
         QVERIFY(result.out.isEmpty());
     }
@@ -670,48 +716,41 @@ void TestDeck::commandNotes_data()
 
     QTest::newRow("x and z lines are skipped, with one note")
         << shapeFile({}, "x 甲\nz 乙\n") << "pic" << 0
-        << QStringList{"shapes.txt: 略過字母 x、z 的行（第 25, 26 行）：練習時不會出現這兩個字母 / "
-                       "skipped the lines of x and z (lines 25, 26): the drill never shows these "
-                       "letters"};
+        << QStringList{"shapes.txt: skipped the lines of x and z (line(s) 25, 26): the drill never "
+                       "shows these letters"};
     QTest::newRow("strokes the Kai face lacks")
         << shapeFile({{'f', "f ㇏ ㇐ ㇑"}}) << "pic" << 0
-        << QStringList{"wq-drill-deck: 字母 f 以 Noto Serif CJK TC 畫出：楷書字型 AR PL UKai TW "
-                       "缺少其中的字 / letter f drawn in Noto Serif CJK TC: the Kai face AR PL "
-                       "UKai TW lacks some of its characters"};
+        << QStringList{"wq-drill-deck: letter(s) f drawn in Noto Serif CJK TC: AR PL UKai TW lacks "
+                       "some of them"};
     QTest::newRow("two letters in another face, one line")
         << shapeFile({{'f', "f ㇐"}, {'g', "g 㐂"}}) << "pic" << 0
-        << QStringList{"letters f, g drawn in Noto Serif CJK TC: the Kai face AR PL UKai TW lacks "
-                       "some of their characters"};
+        << QStringList{"letter(s) f, g drawn in Noto Serif CJK TC: AR PL UKai TW lacks some of "
+                       "them"};
     QTest::newRow("the same shape on two keys")
         << shapeFile({{'b', "b 春"}}) << "pic" << 1
-        << QStringList{"shapes.txt:2: 字母 a（第 1 行）和字母 b（第 2 行）的圖片看起來一樣，練習時"
-                       "分不出來；請換一個字形 / the pictures of letter a (line 1) and letter b "
-                       "(line 2) look the same"};
+        << QStringList{"shapes.txt:2: shape 「春」 is on letter a (line 1) and letter b (line 2): "
+                       "each shape belongs to one key"};
     QTest::newRow("a compatibility ideograph and its ordinary form")
         << shapeFile({{'c', "c \uFA10"}, {'m', "m \u585A"}}) << "pic" << 1
-        << QStringList{"shapes.txt:13: 字母 c（第 3 行）和字母 m（第 13 行）"};
+        << QStringList{"shapes.txt:13: letters c (line 3) and m (line 13) look alike: give one of "
+                       "them other shapes"};
     QTest::newRow("three keys alike: one line names them all")
-        << shapeFile({{'c', "c \uF91D"}, {'m', "m \u6B04"}, {'n', "n \u6B04"}}) << "pic" << 1
-        << QStringList{"shapes.txt:14: 字母 c（第 3 行）和字母 m（第 13 行）和字母 n（第 14 行）"
-                       "的圖片看起來一樣，練習時分不出來；請換一個字形 / the pictures of letter c "
-                       "(line 3), letter m (line 13) and letter n (line 14) look the same"};
+        << shapeFile({{'c', "c \u31D0"}, {'m', "m \u4E00"}, {'n', "n \u2F00"}}) << "pic" << 1
+        << QStringList{"shapes.txt:14: letters c (line 3), m (line 13) and n (line 14) look alike"};
     QTest::newRow("two groups alike, a line each")
-        << shapeFile({{'b', "b 春"}, {'m', "m \u585A"}, {'y', "y \uFA10"}}) << "pic" << 1
-        << QStringList{"shapes.txt:2: ", "shapes.txt:24: "};
+        << shapeFile({{'b', "b \u2F08"}, {'d', "d \u4EBA"}, {'m', "m \u585A"}, {'y', "y \uFA10"}})
+        << "pic" << 1 << QStringList{"shapes.txt:4: ", "shapes.txt:24: "};
     QTest::newRow("one shape too long to read: blanks separate shapes")
         << shapeFile(
                {{'w', "w " + QByteArray("春夏秋冬東南西北甲乙丙丁天地星川花鳥風雲").repeated(2)}})
         << "pic" << 1
         << QStringList{
-               "shapes.txt:23: 字母 w 的字形太多或太長：在 433 × 481 的圖裡只能畫到 8 像素（至少"
-               "要 40）；若是分開的字形，請以空白分開 / the shapes of letter w are too many "
-               "or too long to read at 433 × 481: they would be 8 px (at least 40 px); put "
-               "blanks between the shapes if they are separate"};
+               "shapes.txt:23: letter w has too many or too long shapes for 433 × 481: they "
+               "would be 8 px (at least 40 px); put blanks between separate shapes"};
     QTest::newRow("the program's folder, with /pic forgotten")
         << shapeFile() << "prog" << 1
-        << QStringList{
-               "prog: 這是程式所在的資料夾，不是圖片資料夾；是不是要寫入 prog/pic？ / this is "
-               "the program's folder, not its picture folder: did you mean prog/pic?"};
+        << QStringList{"prog: this is the program's folder, not its picture folder: did you mean "
+                       "prog/pic?"};
 }
 
 void TestDeck::commandNotes()
@@ -736,7 +775,7 @@ void TestDeck::commandNotes()
     if (status == 0) {
         QVERIFY(QFileInfo::exists(dir.filePath(folder + QLatin1String("/y.bmp"))));
     } else {
-        QCOMPARE(shown.back(), QStringLiteral("wq-drill-deck: 沒有寫入任何圖片 / nothing written"));
+        QCOMPARE(shown.back(), QStringLiteral("wq-drill-deck: nothing written"));
         QCOMPARE(snapshot(dir.path()), before);
     }
 }
@@ -746,15 +785,24 @@ void TestDeck::commandUsage_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "用法 Usage: wq-drill-deck";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: wq-drill-deck";
     QTest::newRow("-h among others") << QStringList{"a", "-h"} << 0 << "SHAPE_FILE: UTF-8 text";
+    QTest::newRow("--font without its value")
+        << QStringList{"a", "b", "--font"} << 2 << "--font needs a value";
+    QTest::newRow("--font naming no font")
+        << QStringList{"--font", "No Such Face 7", "a", "b"} << 2
+        << "--font No Such Face 7: no such font file or installed family";
+    QTest::newRow("--preview with a folder too")
+        << QStringList{"--preview", "sheet.png", "a", "b"} << 2 << "with --preview, needs one";
+    QTest::newRow("--preview not a PNG")
+        << QStringList{"--preview", "shapes.txt", "a"} << 2 << "give a name ending in .png";
     QTest::newRow("nothing") << QStringList{} << 2 << "needs two arguments";
     QTest::newRow("one") << QStringList{"shapes.txt"} << 2 << "needs two arguments";
     QTest::newRow("three") << QStringList{"a", "b", "c"} << 2 << "needs two arguments";
     QTest::newRow("unknown option")
         << QStringList{"--colour", "a", "b"} << 2 << "unknown option --colour";
     QTest::newRow("file named like an option, after --")
-        << QStringList{"--", "-shapes.txt", "pic"} << 1 << "-shapes.txt: 找不到檔案 / no such file";
+        << QStringList{"--", "-shapes.txt", "pic"} << 1 << "-shapes.txt: no such file";
 }
 
 void TestDeck::commandUsage()
@@ -770,9 +818,10 @@ void TestDeck::commandUsage()
     const QString shown = status == 0 ? result.out : result.err;
     QVERIFY2(shown.contains(message), qPrintable(shown));
     if (status == 0) {
-        // A few lines, Chinese and English.
-        QVERIFY(shown.count(QLatin1Char('\n')) <= 8);
-        for (const char *word : {"字形檔", "SHAPE_FILE", "correct.bmp", "# ", "x"})
+        // A few lines: the options, the file, the sample file.
+        QVERIFY(shown.count(QLatin1Char('\n')) <= 16);
+        for (const char *word : {"SHAPE_FILE", "correct.bmp", "# ", "x", "--force", "--font",
+                                 "--preview", "share/doc/wq-drill/examples/shapes-example.txt"})
             QVERIFY2(shown.contains(QString::fromUtf8(word)), word);
     } else {
         QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -790,6 +839,375 @@ void TestDeck::manyProblemsAreCut()
     QCOMPARE(lines.size(), kMaxMessages + 2);
     QVERIFY(lines[kMaxMessages].endsWith(QLatin1String("70 more problems not shown")));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("pic"))));
+}
+
+// Where a deck may go, as a learner names it: a program folder `prog` with its installed deck in
+// prog/pic, and folders beside it.
+void TestDeck::folders_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // a part of standard error, or of standard output
+
+    QTest::newRow("a new folder") << "new" << false << 0
+                                  << "to play it: cp -r PROG ~/wq-drill; make the deck in "
+                                     "~/wq-drill/pic; run ~/wq-drill/wq-drill";
+    QTest::newRow("an empty folder") << "empty" << false << 0 << "wrote 24 letter pictures";
+    QTest::newRow("a previous deck: how many replaced")
+        << "previous" << false << 0
+        << "previous: replaced 24 letter picture(s) of the deck that was there";
+    QTest::newRow("a folder with other files")
+        << "mine" << false << 1
+        << "mine: the folder holds other files (「notes.txt」): name a new or empty folder, or "
+           "add --force to write among them";
+    QTest::newRow("a folder with other files, --force") << "mine" << true << 0 << "wrote 24";
+    QTest::newRow("a link among a deck's pictures")
+        << "linked" << false << 1 << "the folder holds other files (「a.bmp」)";
+    QTest::newRow("a link among a deck's pictures, --force") << "linked" << true << 0 << "wrote 24";
+    QTest::newRow("the program's folder")
+        << "prog" << false << 1 << "prog: this is the program's folder, not its picture folder";
+    QTest::newRow("the program's folder, --force") << "prog" << true << 0 << "wrote 24";
+    QTest::newRow("the installed deck")
+        << "prog/pic" << false << 1
+        << "prog/pic: an upgrade puts the installed deck back: copy the program (cp -r PROG "
+           "~/wq-drill) and use ~/wq-drill/pic";
+    QTest::newRow("the installed deck, --force")
+        << "prog/pic" << true << 0
+        << "prog/pic: this is the installed deck: the next package upgrade puts the sample deck "
+           "back";
+    QTest::newRow("a copy of the program folder: the command to start")
+        << "copy/pic" << false << 0 << "to drill with this deck, start: COPY/wq-drill";
+    QTest::newRow("a file, not a folder") << "notes.txt" << true << 1 << "not a folder";
+}
+
+void TestDeck::folders()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, force);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    writeFile(QStringLiteral("shapes.txt"), shapeFile());
+    writeFile(QStringLiteral("notes.txt"), "the learner's");
+    writeFile(QStringLiteral("outside.bmp"), "the learner's picture");
+    // The program with its installed deck, and a copy of it.
+    for (const QString &program : {QStringLiteral("prog"), QStringLiteral("copy")}) {
+        QVERIFY(QDir().mkpath(program + QLatin1String("/pic")));
+        writeFile(program + QLatin1String("/wq-drill"), "the drill");
+        QFile::setPermissions(program + QLatin1String("/wq-drill"),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        for (const QString &name : QDir(kSampleFolder).entryList({"*.bmp"}, QDir::Files))
+            QVERIFY(QFile::copy(kSampleFolder + QLatin1Char('/') + name,
+                                program + QLatin1String("/pic/") + name));
+    }
+    QVERIFY(QDir().mkdir(QStringLiteral("empty")));
+    QVERIFY(QDir().mkdir(QStringLiteral("previous")));
+    for (const char *letter = kDeckLetters; *letter; ++letter)
+        writeFile(QStringLiteral("previous/%1.bmp").arg(QLatin1Char(*letter)), "old");
+    writeFile(QStringLiteral("previous/correct.bmp"), "my own correct");
+    QVERIFY(QDir().mkdir(QStringLiteral("mine")));
+    writeFile(QStringLiteral("mine/a.bmp"), "mine");
+    writeFile(QStringLiteral("mine/notes.txt"), "mine");
+    QVERIFY(QDir().mkdir(QStringLiteral("linked")));
+    QVERIFY(
+        QFile::link(dir.filePath(QStringLiteral("outside.bmp")), QStringLiteral("linked/a.bmp")));
+    const SamplePictures installed{dir.filePath(QStringLiteral("prog/pic/correct.bmp")),
+                                   dir.filePath(QStringLiteral("prog/pic/incorrect.bmp"))};
+    const auto before = snapshot(dir.path());
+
+    QStringList arguments{QStringLiteral("shapes.txt"), folder};
+    if (force)
+        arguments.prepend(QStringLiteral("--force"));
+    const CommandResult result = runCommand(arguments, installed);
+    QDir::setCurrent(QDir::tempPath());
+    message.replace(QLatin1String("PROG"), dir.filePath(QStringLiteral("prog")))
+        .replace(QLatin1String("COPY"), dir.filePath(QStringLiteral("copy")));
+    QCOMPARE(result.status, status);
+    QVERIFY2((result.err + result.out).contains(message), qPrintable(result.err + result.out));
+    // Nothing outside the folder is ever written, a link's target least of all.
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("outside.bmp"))),
+             QByteArray("the learner's picture"));
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("notes.txt"))), QByteArray("the learner's"));
+    auto after = snapshot(dir.path());
+    if (status != 0) {
+        QCOMPARE(after, before);
+        return;
+    }
+    const QString written = dir.filePath(folder);
+    QCOMPARE(QImage(written + QLatin1String("/y.bmp")), drawLetterPicture({madeUpShape('y')}));
+    QVERIFY(!QFileInfo(written + QLatin1String("/a.bmp")).isSymLink());
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const bool inFolder = folder == QLatin1String(".") ||
+                              it.key().startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
+        const bool aPicture =
+            it.key().endsWith(QLatin1String(".bmp")) && QFileInfo(it.key()).fileName().size() == 5;
+        if (!inFolder || !aPicture)
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    }
+    // A deck's own feedback picture stays.
+    if (folder == QLatin1String("previous"))
+        QCOMPARE(fileBytes(written + QLatin1String("/correct.bmp")), QByteArray("my own correct"));
+}
+
+void TestDeck::privateUse_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("without --font") << QStringList{} << 1
+                                    << "shapes.txt:1: U+E000 is a Private Use character: name its "
+                                       "font with --font FAMILY-OR-FILE, or give a picture";
+    QTest::newRow("--font naming a family that has it")
+        << QStringList{"--font", "AR PL UKai HK"} << 0 << QString();
+    QTest::newRow("--font naming a font file that has it")
+        << QStringList{"--font", "/usr/share/fonts/truetype/arphic/ukai.ttc"} << 0 << QString();
+    QTest::newRow("--font naming a family that lacks it")
+        << QStringList{"--font", "Noto Serif CJK TC"} << 1
+        << "shapes.txt:1: the font Noto Serif CJK TC has no 「\uE000」 (U+E000)";
+}
+
+// A Private Use character is drawn from the face the learner names, and from no other.
+void TestDeck::privateUse()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    writeFile(QStringLiteral("shapes.txt"), shapeFile({{'a', "a \uE000"}}));
+    const CommandResult result =
+        runCommand(options + QStringList{QStringLiteral("shapes.txt"), QStringLiteral("pic")});
+    QDir::setCurrent(QDir::tempPath());
+    QCOMPARE(result.status, status);
+    if (status != 0) {
+        QVERIFY2(result.err.startsWith(message), qPrintable(result.err));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("pic"))));
+        return;
+    }
+    const QImage drawn(dir.filePath(QStringLiteral("pic/a.bmp")));
+    QCOMPARE(drawn, drawLetterPicture({QStringLiteral("\uE000")}, QStringLiteral("AR PL UKai HK")));
+    QVERIFY(!inkBox(drawn).isEmpty());
+    // The other letters are drawn as ever, in the Kai face.
+    QCOMPARE(QImage(dir.filePath(QStringLiteral("pic/b.bmp"))),
+             drawLetterPicture({madeUpShape('b')}));
+}
+
+// A root with no character, given as a picture file beside the shape file: scaled into the letter
+// picture like a shape, beside the characters of its line.
+void TestDeck::pictureFileForAShape()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("roots")));
+    QImage root(60, 120, QImage::Format_RGB32); // a tall black bar on white
+    root.fill(Qt::white);
+    QPainter(&root).fillRect(20, 0, 20, 120, Qt::black);
+    QVERIFY(root.save(dir.filePath(QStringLiteral("roots/g root.png"))));
+    QVERIFY(root.save(dir.filePath(QStringLiteral("roots/g.png"))));
+    writeFile(dir.filePath(QStringLiteral("shapes.txt")), shapeFile({{'g', "g 西 roots/g.png"}}));
+    const QString folder = dir.filePath(QStringLiteral("pic"));
+    const CommandResult result = runCommand({dir.filePath(QStringLiteral("shapes.txt")), folder});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    const QImage drawn(folder + QLatin1String("/g.bmp"));
+    QCOMPARE(drawn,
+             drawLetterPicture({QStringLiteral("西"), dir.filePath(QStringLiteral("roots/g.png"))},
+                               QStringLiteral("AR PL UKai TW")));
+    QVERIFY(drawn != drawLetterPicture({QStringLiteral("西")}));
+    // The bar stands where the second shape goes, as tall as a line of the characters' text: ink
+    // at its middle, above and below; paper beside it.
+    const QStringList shapes{QStringLiteral("西"), dir.filePath(QStringLiteral("roots/g.png"))};
+    const ShapeLayout layout = layOutShapes(shapes, QStringLiteral("AR PL UKai TW"));
+    const double height =
+        QFontMetricsF(pictureFont(QStringLiteral("AR PL UKai TW"), layout.pixelSize)).height();
+    QVERIFY(height > 120); // scaled up from the file's 120 pixels
+    const QPointF middle = layout.centres[1];
+    for (const QPointF &offset :
+         {QPointF(0, 0), QPointF(0, 0.4 * height), QPointF(0, -0.4 * height)})
+        QVERIFY(qGray(drawn.pixel((middle + offset).toPoint())) < 60);
+    for (const QPointF &offset : {QPointF(0.2 * height, 0), QPointF(-0.2 * height, 0)})
+        QVERIFY(qGray(drawn.pixel((middle + offset).toPoint())) > 200);
+    // A picture that cannot be read refuses the file, naming it.
+    writeFile(dir.filePath(QStringLiteral("roots/bad.png")), "not a picture");
+    writeFile(dir.filePath(QStringLiteral("shapes.txt")), shapeFile({{'g', "g roots/bad.png"}}));
+    const CommandResult bad = runCommand(
+        {dir.filePath(QStringLiteral("shapes.txt")), dir.filePath(QStringLiteral("pic2"))});
+    QCOMPARE(bad.status, 1);
+    QVERIFY2(bad.err.contains(QLatin1String("shapes.txt:7: cannot read the picture ")),
+             qPrintable(bad.err));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("pic2"))));
+}
+
+// --preview writes one sheet and nothing else.
+void TestDeck::preview()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    writeFile(QStringLiteral("shapes.txt"), shapeFile());
+    const auto before = snapshot(dir.path());
+    const CommandResult result = runCommand(
+        {QStringLiteral("--preview"), QStringLiteral("sheet.png"), QStringLiteral("shapes.txt")});
+    QDir::setCurrent(QDir::tempPath());
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QVERIFY2(
+        result.out.contains(QLatin1String("wrote the preview of 24 letter pictures to sheet.png")),
+        qPrintable(result.out));
+    auto after = snapshot(dir.path());
+    QVERIFY(after.remove(QStringLiteral("sheet.png")) == 1);
+    QCOMPARE(after, before);
+    const QImage sheet(dir.filePath(QStringLiteral("sheet.png")));
+    QVERIFY(!sheet.isNull());
+    // Each letter's picture in its cell, as drawn, made smaller.
+    for (int i = 0; i < 24; ++i) {
+        const QRect cell = sheetCell(i);
+        QVERIFY(QRect(QPoint(), sheet.size()).contains(cell));
+        const QImage expected =
+            drawLetterPicture({madeUpShape(kDeckLetters[i])})
+                .scaled(cell.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage shown = sheet.copy(cell.adjusted(2, 2, -2, -2));
+        QCOMPARE(inkBox(shown).isEmpty(), inkBox(expected).isEmpty());
+        QVERIFY(!inkBox(shown).isEmpty());
+        // And its letter above it.
+        QVERIFY(!inkBox(sheet.copy(cell.left(), cell.top() - 30, cell.width(), 28)).isEmpty());
+    }
+}
+
+// The built program speaks the locale's language: Traditional Chinese for every Chinese locale,
+// English otherwise; one language on each line.
+void TestDeck::languages_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("refused"); // the first line for a file without its k line
+    QTest::addColumn<QString>("nothing"); // the last line
+    QTest::newRow("zh_TW") << "zh_TW.UTF-8"
+                           << "shapes.txt:23: 檔案結束，卻沒有字母 k 的行"
+                           << "wq-drill-deck: 沒有寫入任何圖片";
+    QTest::newRow("zh_CN") << "zh_CN.UTF-8"
+                           << "shapes.txt:23: 檔案結束，卻沒有字母 k 的行"
+                           << "wq-drill-deck: 沒有寫入任何圖片";
+    QTest::newRow("en_US") << "en_US.UTF-8"
+                           << "shapes.txt:23: end of file, but no line for the letter(s) k"
+                           << "wq-drill-deck: nothing written";
+    QTest::newRow("C") << "C.UTF-8"
+                       << "shapes.txt:23: end of file, but no line for the letter(s) k"
+                       << "wq-drill-deck: nothing written";
+    QTest::newRow("de_DE: no German catalogue")
+        << "de_DE.UTF-8"
+        << "shapes.txt:23: end of file, but no line for the letter(s) k"
+        << "wq-drill-deck: nothing written";
+}
+
+void TestDeck::languages()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, refused);
+    QFETCH(QString, nothing);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("shapes.txt")), shapeFile({{'k', ""}}));
+    writeFile(dir.filePath(QStringLiteral("good.txt")), shapeFile());
+    const auto run = [&](const QStringList &arguments) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("LANGUAGE"));
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(dir.path());
+        program.start(QStringLiteral(WQ_BUILD_DIR "/wq-drill-deck"), arguments);
+        program.waitForFinished(60000);
+        return std::pair{QString::fromUtf8(program.readAllStandardOutput()),
+                         QString::fromUtf8(program.readAllStandardError())};
+    };
+    const auto [out, err] = run({QStringLiteral("shapes.txt"), QStringLiteral("pic")});
+    QVERIFY2(out.isEmpty(), qPrintable(out));
+    QCOMPARE(err.split(QLatin1Char('\n'), Qt::SkipEmptyParts), (QStringList{refused, nothing}));
+    const bool chinese = locale.startsWith(QLatin1String("zh"));
+    const auto [helpOut, helpErr] = run({QStringLiteral("--help")});
+    QVERIFY(helpErr.isEmpty());
+    QCOMPARE(helpOut.contains(QStringLiteral("用法")), chinese);
+    QCOMPARE(helpOut.contains(QStringLiteral("Usage")), !chinese);
+    const auto [doneOut, doneErr] = run({QStringLiteral("good.txt"), QStringLiteral("pic")});
+    QVERIFY2(doneErr.isEmpty(), qPrintable(doneErr));
+    QCOMPARE(doneOut.contains(QStringLiteral("已把 24 張字母圖片寫入 pic")), chinese);
+    QCOMPARE(doneOut.contains(QStringLiteral("wrote 24 letter pictures into pic")), !chinese);
+}
+
+namespace {
+
+// Columns a text takes in a terminal: two for a wide (East Asian) character, one otherwise.
+int columns(const QString &text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                          (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+} // namespace
+
+// Every line the command says fits 100 columns, in either language, apart from the file name and
+// a quoted shape.
+void TestDeck::linesFitTheTerminal_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("options");
+    const auto row = [](const char *name, const QByteArray &text, const QStringList &options = {}) {
+        QTest::newRow(name) << text << options;
+    };
+    row("a good file", shapeFile());
+    row("the help", shapeFile(), {"--help"});
+    row("every letter missing", "# nothing yet\n");
+    row("an empty file", QByteArray());
+    row("a column header", "key shapes\n" + shapeFile());
+    row("numbered lines", "1. a 春\n2. b 夏\n");
+    row("invisible ends and quotes", shapeFile({{'a', "a \"春\"\u200B"}}));
+    row("one line per shape", shapeFile({{'a', "a 春\na 冰"}, {'b', "b 夏\nb 火"}}));
+    row("a description sequence", shapeFile({{'d', "d ⿰木木"}}));
+    row("a private-use character", shapeFile({{'a', "a \uE000"}}));
+    row("punctuation", shapeFile({{'a', "a 春 - 冰"}, {'b', "b 、"}, {'c', "c:"}}));
+    row("shapes on two keys", shapeFile({{'b', "b 春"}}));
+    row("look-alikes", shapeFile({{'c', "c \u31D0"}, {'m', "m \u4E00"}, {'n', "n \u2F00"}}));
+    row("too many shapes", shapeFile({{'w', "w" + QByteArray(" 松").repeated(200)}}));
+    row("not UTF-8", shapeFile({{'w', "w \xB5"}}));
+    row("Big5", QByteArray("a \xAE\xFC\xAE\xFC\xAE\xFC\xAE\xFC\xA4\x40\xA4\x40\xA4\x40\xA4\x40\n"));
+    row("control and format characters", shapeFile({{'w', "w \x1B松"}, {'v', "v 雪\u200F雪"}}));
+    row("strokes in another face", shapeFile({{'f', "f ㇏ ㇐ ㇑"}, {'g', "g 㐂"}}));
+    row("other files in the folder", shapeFile(), {"--", "shapes.txt", "."});
+    row("unknown option", shapeFile(), {"--colour"});
+    row("unknown font", shapeFile(), {"--font", "No Such Face"});
+}
+
+void TestDeck::linesFitTheTerminal()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, options);
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    writeFile(QStringLiteral("shapes.txt"), text);
+    if (!options.contains(QLatin1String("shapes.txt")))
+        options << QStringLiteral("shapes.txt") << QStringLiteral("pic");
+    static const QRegularExpression quotedShape(QStringLiteral("「[^」]*」"));
+    static const QRegularExpression path(QStringLiteral("[~/.\\w-]*/[~/.\\w-]*"));
+    for (const QLocale &locale :
+         {QLocale(QLocale::Chinese, QLocale::Taiwan), QLocale(QLocale::English)}) {
+        DeckText::useLanguageOf(locale);
+        const CommandResult result = runCommand(options);
+        QVERIFY(!(result.out + result.err).isEmpty());
+        for (QString line :
+             (result.out + result.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString whole = line;
+            // The file names: the shape file, the folder, and paths.
+            line.remove(QStringLiteral("shapes.txt")).remove(path).remove(quotedShape);
+            QVERIFY2(columns(line) <= 100,
+                     qPrintable(QStringLiteral("%1 columns: %2").arg(columns(line)).arg(whole)));
+        }
+    }
+    DeckText::useLanguageOf(QLocale(QLocale::English));
+    QDir::setCurrent(QDir::tempPath());
 }
 
 // With no Kai face installed (a font configuration that holds only the Noto faces), the command
@@ -810,6 +1228,7 @@ void TestDeck::programWithoutKaiFace()
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(WQ_BUILD_DIR "/wq-drill-deck"),
                   {shapes, dir.filePath(QStringLiteral("pic"))});
@@ -818,13 +1237,11 @@ void TestDeck::programWithoutKaiFace()
     QVERIFY2(program.exitCode() == 0, qPrintable(err));
     const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0], QStringLiteral("wq-drill-deck: 沒有安裝楷書字型（標楷體, AR PL UKai TW, "
-                                      "TW-Kai） / no Kai face is installed (標楷體, AR PL UKai TW, "
-                                      "TW-Kai)"));
-    QVERIFY2(lines[1].endsWith(QStringLiteral(" / letters a, b, c, d, e, f, g, h, i, j, k, l, m, "
-                                              "n, o, p, q, r, s, t, u, v, w, y drawn in Noto Serif "
-                                              "CJK TC")),
-             qPrintable(lines[1]));
+    QCOMPARE(lines[0], QStringLiteral("wq-drill-deck: no Kai face is installed (標楷體, AR PL UKai "
+                                      "TW, TW-Kai)"));
+    QCOMPARE(lines[1],
+             QStringLiteral("wq-drill-deck: letter(s) a b c d e f g h i j k l m n o p q r "
+                            "s t u v w y drawn in Noto Serif CJK TC"));
 }
 
 void TestDeck::programRunsWithoutDisplay()

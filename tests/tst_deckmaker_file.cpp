@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <functional>
 
 
 using namespace wq::deckmaker;
@@ -48,9 +49,9 @@ void TestDeckFile::accepted_data()
     QTest::newRow("upper-case key")
         << shapeFile({{'k', "K 丙"}}) << QChar(u'k') << QStringList{"丙"};
     QTest::newRow("several shapes, several blanks")
-        << shapeFile({{'b', "b   夏  夏夏\t乙"}}) << QChar(u'b') << QStringList{"夏", "夏夏", "乙"};
+        << shapeFile({{'b', "b   夏  夏夏\t火"}}) << QChar(u'b') << QStringList{"夏", "夏夏", "火"};
     QTest::newRow("ideographic space between shapes")
-        << shapeFile({{'b', "b\u3000夏\u3000乙"}}) << QChar(u'b') << QStringList{"夏", "乙"};
+        << shapeFile({{'b', "b\u3000夏\u3000火"}}) << QChar(u'b') << QStringList{"夏", "火"};
     QTest::newRow("blanks around the line")
         << shapeFile({{'c', "  c 秋  "}}) << QChar(u'c') << QStringList{"秋"};
     QTest::newRow("CR LF line ends")
@@ -94,16 +95,19 @@ void TestDeckFile::refused_data()
     QTest::addColumn<QString>("message"); // part of the English half
 
     QTest::newRow("one letter missing")
-        << shapeFile({{'q', ""}}) << 23 << "end of file, but no line for the letter q";
+        << shapeFile({{'q', ""}}) << 23 << "end of file, but no line for the letter(s) q";
     QTest::newRow("several letters missing, named in order")
-        << shapeFile({{'y', ""}, {'b', ""}, {'q', ""}}) << 21 << "no line for the letters b, q, y";
-    QTest::newRow("empty file") << QByteArray() << 1
-                                << "no line for the letters a, b, c, d, e, f, g, h, i, j, k, l, "
-                                   "m, n, o, p, q, r, s, t, u, v, w, y";
+        << shapeFile({{'y', ""}, {'b', ""}, {'q', ""}}) << 21
+        << "no line for the letter(s) b, q, y";
+    QTest::newRow("empty file") << QByteArray() << 0 << "the file is empty";
+    QTest::newRow("blanks only") << QByteArray(" \r\n\t\n") << 0 << "the file is empty";
     QTest::newRow("comments only")
-        << QByteArray("# nothing yet\n\n") << 2 << "no line for the letters a, b";
+        << QByteArray("# nothing yet\n\n") << 2
+        << "no line for the letter(s) a b c d e f g h i j k l m n o p q r s t u v w y";
     QTest::newRow("a letter given twice")
-        << shapeFile({}, "C 冬\n") << 25 << "letter c given twice (already on line 3)";
+        << shapeFile({}, "C 冬\n") << 25
+        << "letter c is on lines 3, 25: a letter has one line; put all its shapes on it, as in "
+           "「c 秋 冬」";
     QTest::newRow("a digit as key") << shapeFile({}, "1 夏\n") << 25 << "unknown key 「1」";
     QTest::newRow("the Kelvin sign, which Unicode lowers to k")
         << shapeFile({{'k', "\u212A 丙"}}) << 11 << "unknown key 「\u212A」";
@@ -123,7 +127,9 @@ void TestDeckFile::refused_data()
     QTest::newRow("Big5 text, not UTF-8")
         << shapeFile({{'b', "b \xAE\xFC"}}) << 2 << "not UTF-8 text (byte 3 of the line is 0xAE)";
     QTest::newRow("Latin-1 text, not UTF-8")
-        << shapeFile({}, "# caf\xE9\n") << 25 << "not UTF-8 text (byte 6 of the line is 0xE9)";
+        << shapeFile({}, "caf\xE9\n") << 25 << "not UTF-8 text (byte 4 of the line is 0xE9)";
+    QTest::newRow("Latin-1 before a # that starts no note")
+        << shapeFile({{'b', "b 夏\xE9#x"}}) << 2 << "not UTF-8 text (byte 6 of the line is 0xE9)";
     QTest::newRow("a surrogate half written as UTF-8")
         << shapeFile({{'s', "s \xED\xA0\x80"}}) << 19 << "not UTF-8 text (byte 3 of the line";
     QTest::newRow("an overlong form")
@@ -154,10 +160,10 @@ void TestDeckFile::refused_data()
         << shapeFile({{'h', "\uFEFFh 北"}}) << 8 << "U+FEFF BYTE ORDER MARK";
     QTest::newRow("zero width joiner")
         << shapeFile({{'h', "h 北\u200D甲"}}) << 8 << "U+200D ZERO WIDTH JOINER";
-    QTest::newRow("zero width space")
-        << shapeFile({{'h', "h 北\u200B"}}) << 8 << "U+200B ZERO WIDTH SPACE";
+    QTest::newRow("zero width space inside a line")
+        << shapeFile({{'h', "h 北\u200B甲"}}) << 8 << "U+200B ZERO WIDTH SPACE";
     QTest::newRow("an unnamed format character")
-        << shapeFile({{'h', "h 北\U000E0041"}}) << 8 << "invisible format character U+E0041";
+        << shapeFile({{'h', "h 北\U000E0041甲"}}) << 8 << "invisible format character U+E0041";
     QTest::newRow("line separator")
         << shapeFile({{'h', "h 北\u2028甲"}}) << 8 << "character 4 is the line separator U+2028";
     QTest::newRow("unassigned code point")
@@ -186,11 +192,12 @@ void TestDeckFile::refused()
     const DeckProblem &first = file.problems.front();
     QVERIFY2(first.text.contains(message), qPrintable(first.text));
     QCOMPARE(first.line, line);
-    // Chinese first, then English, on one line; the file name and line lead.
-    QVERIFY2(first.text.contains(QLatin1String(" / ")), qPrintable(first.text));
+    // One line, the file name and line leading.
     QVERIFY(!first.text.contains(QLatin1Char('\n')));
     const QString shown = formatProblem(QStringLiteral("my.txt"), first);
-    QVERIFY2(shown.startsWith(QStringLiteral("my.txt:%1: ").arg(line)), qPrintable(shown));
+    QVERIFY2(shown.startsWith(line > 0 ? QStringLiteral("my.txt:%1: ").arg(line)
+                                       : QStringLiteral("my.txt: ")),
+             qPrintable(shown));
 }
 
 namespace {
@@ -241,17 +248,28 @@ void TestDeckFile::learnerFiles_data()
     QTest::addColumn<int>("problems"); // refused: this many problems, the first on `line`
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("message"); // part of the first problem's English half
-    QTest::addColumn<QString>("note");    // part of the one note's English half; empty: no note
+    QTest::addColumn<QString>("note");    // part of the one note; empty: no note
+    QTest::addColumn<bool>("font");       // --font named the font of Private Use characters
 
     const auto accepted = [](const char *name, const QByteArray &text, char letter,
-                             const QStringList &shapes, const QString &note = {}) {
+                             const QStringList &shapes, const QString &note = {},
+                             bool font = false) {
         QTest::newRow(name) << text << QChar(QLatin1Char(letter)) << shapes << 0 << 0 << QString()
-                            << note;
+                            << note << font;
     };
     const auto refused = [](const char *name, const QByteArray &text, int problems, int line,
                             const QString &message) {
         QTest::newRow(name) << text << QChar() << QStringList() << problems << line << message
-                            << QString();
+                            << QString() << false;
+    };
+    // Every line of the file with `change` applied.
+    const auto eachLine = [](const std::function<QByteArray(const QByteArray &)> &change) {
+        QByteArray text;
+        for (const QByteArray &line : shapeFile().split('\n')) {
+            if (!line.isEmpty())
+                text += change(line) + '\n';
+        }
+        return text;
     };
 
     accepted("Notepad's UTF-8: byte order mark and CR LF",
@@ -268,18 +286,18 @@ void TestDeckFile::learnerFiles_data()
     accepted("a note after a tab, with commas in it", shapeFile({{'a', "a 春\t#spring, summer"}}),
              'a', {"春"});
     accepted("a # inside a shape is drawn", shapeFile({{'a', "a 春#夏"}}), 'a', {"春#夏"});
-    accepted("ASCII commas", shapeFile({{'d', "d 東,南,西"}}), 'd', {"東", "南", "西"});
-    accepted("commas with blanks", shapeFile({{'d', "d 東, 南 ,西"}}), 'd', {"東", "南", "西"});
-    accepted("full-width commas", shapeFile({{'b', "b 夏，秋"}}), 'b', {"夏", "秋"});
-    accepted("ideographic commas", shapeFile({{'b', "b 夏、秋"}}), 'b', {"夏", "秋"});
-    accepted("a comma after the key", shapeFile({{'d', "d,東"}}), 'd', {"東"});
+    accepted("ASCII commas", shapeFile({{'d', "d 冬,日,月"}}), 'd', {"冬", "日", "月"});
+    accepted("commas with blanks", shapeFile({{'d', "d 冬, 日 ,月"}}), 'd', {"冬", "日", "月"});
+    accepted("full-width commas", shapeFile({{'b', "b 夏，火"}}), 'b', {"夏", "火"});
+    accepted("ideographic commas", shapeFile({{'b', "b 夏、火"}}), 'b', {"夏", "火"});
+    accepted("a comma after the key", shapeFile({{'d', "d,冬"}}), 'd', {"冬"});
     accepted("full-width lower-case key", shapeFile({{'a', "ａ 春"}}), 'a', {"春"});
     accepted("full-width upper-case key", shapeFile({{'k', "Ｋ\u3000丙"}}), 'k', {"丙"});
     accepted("x and z lines of a 26-line table", shapeFile({}, "x 甲\nZ 乙\n"), 'y', {"梅"},
-             "skipped the lines of x and z (lines 25, 26)");
+             "skipped the lines of x and z (line(s) 25, 26)");
     accepted("one x line, full-width, with shapes no font has",
              shapeFile({}, "ｘ \U0010FFFD\x07\n"), 'a', {"春"},
-             "skipped the lines of x and z (line 25)");
+             "skipped the lines of x and z (line(s) 25)");
 
     refused("UTF-16 LE without byte order mark", utf16(shapeFile(), QSysInfo::LittleEndian, false),
             1, 0,
@@ -303,9 +321,79 @@ void TestDeckFile::learnerFiles_data()
     refused("Latin-1: one line, at the first bad byte",
             shapeFile({{'b', "b caf\xE9"}, {'c', "c \xE9"}}), 1, 2,
             "not UTF-8 text (byte 6 of the line is 0xE9)");
-    refused("letter and shape run together: no missing-letter line", shapeFile({{'a', "a:春"}}), 1,
-            1, "unknown key 「a:春」: put a blank between the letter a and its shapes");
-    refused("a full-width key on a refused line", shapeFile({{'a', "ａ 春\u200F"}}), 1, 1,
+    refused("letter and shape run together: no missing-letter line", shapeFile({{'a', "a春"}}), 1,
+            1, "unknown key 「a春」: put a blank between the letter a and its shapes");
+
+    // A mark after the key is read as part of the key, never drawn.
+    accepted("a colon and a blank after an upper-case key", shapeFile({{'a', "A: 春"}}), 'a',
+             {"春"});
+    accepted("an equals sign against the shape", shapeFile({{'a', "a=春"}}), 'a', {"春"});
+    accepted("a full-width colon", shapeFile({{'a', "a：春"}}), 'a', {"春"});
+    accepted("a colon standing alone", shapeFile({{'a', "a : 春"}}), 'a', {"春"});
+    accepted("a dash standing alone", shapeFile({{'b', "b - 夏"}}), 'b', {"夏"});
+    accepted("a key mark and nothing else before a note", shapeFile({{'b', "b: 夏 # summer"}}), 'b',
+             {"夏"});
+    refused("a colon after the key and no shape", shapeFile({{'a', "a:"}}), 1, 1,
+            "letter a has no shape");
+    refused("a dash between shapes names the dash", shapeFile({{'a', "a 春 - 冰"}}), 1, 1,
+            "「-」 is punctuation, not a shape: delete it, or keep only blanks or commas between "
+            "shapes");
+    refused("a full stop as a shape", shapeFile({{'a', "a 。"}}), 1, 1, "「。」 is punctuation");
+    refused("a lone ideographic comma", shapeFile({{'a', "a 、"}}), 1, 1,
+            "letter a has no shape: 「、」 only separates shapes; write the shapes themselves");
+
+    // Mistakes of the whole file: one line, and no complaint about a correct line.
+    refused("a column header", "key shapes\n" + shapeFile(), 1, 1,
+            "this line is a column header (「key shapes」), not a letter's line: delete it");
+    refused("a spreadsheet's column header", "key,shapes\r\n" + shapeFile(), 1, 1,
+            "column header (「key shapes」)");
+    refused("numbered lines", eachLine([n = 0](const QByteArray &line) mutable {
+                return QByteArray::number(++n) + ". " + line;
+            }),
+            1, 1,
+            "24 lines start with a number (「1.」): delete the numbers, so that each line starts "
+            "with its letter");
+    accepted("a zero-width space at the end of every line",
+             eachLine([](const QByteArray &line) { return line + "\u200B"; }), 'k', {"丙"},
+             "dropped the invisible U+200B ZERO WIDTH SPACE at the end of line(s) 1, 2, 3, 4 … (24 "
+             "lines)");
+    accepted("a word joiner and blanks at the end of one line", shapeFile({{'k', "k 丙\u2060 "}}),
+             'k', {"丙"}, "dropped the invisible U+2060 WORD JOINER at the end of line(s) 11");
+    refused("one line per shape", shapeFile({{'a', "a 春\na 冰"}}), 1, 2,
+            "letter a is on lines 1, 2: a letter has one line; put all its shapes on it, as in "
+            "「a 春 冰」");
+    refused("one line per shape, for many letters",
+            shapeFile({{'a', "a 春\na 冰"}, {'b', "b 夏\nb 火"}, {'c', "c 秋\nc 木"}}), 1, 2,
+            "3 letters are on more than one line: give each letter one line with all its shapes, "
+            "as in 「a 春 冰」");
+    accepted("a Latin-1 byte inside a note", shapeFile({{'a', "a 春 # Andr\xE9's"}}), 'a', {"春"});
+    accepted("a Latin-1 byte in a note line", shapeFile({}, "# caf\xE9\n"), 'y', {"梅"});
+    accepted("a Big5 note after an ideographic space", shapeFile({{'a', "a 春\u3000# \xAE\xFC"}}),
+             'a', {"春"});
+    refused("an empty file", QByteArray(), 1, 0,
+            "the file is empty: write one line per letter key: the letter, a blank, its shapes, as "
+            "in a 春");
+    refused("an ideographic description sequence", shapeFile({{'d', "d ⿰木木"}}), 1, 4,
+            "「⿰木木」 describes a character's parts (U+2FF0): type the character itself, or give "
+            "a picture file of it");
+    accepted("a spreadsheet's quote marks",
+             shapeFile({{'d', "d,\"東,南,西\""}, {'e', "e 日"}, {'f', "f 月"}, {'g', "g 木"}}), 'd',
+             {"東", "南", "西"},
+             "read the quote marks on line(s) 4 as separators; they are not drawn");
+    refused("a private-use character without --font", shapeFile({{'a', "a \uE000"}}), 1, 1,
+            "U+E000 is a Private Use character: name its font with --font FAMILY-OR-FILE, or give "
+            "a picture");
+    accepted("a private-use character with --font", shapeFile({{'a', "a \uE000 \U000F0001"}}), 'a',
+             {"\uE000", "\U000F0001"}, {}, true);
+    accepted("a picture file for a shape", shapeFile({{'g', "g 西 roots/g-root.PNG"}}), 'g',
+             {"西", "roots/g-root.PNG"});
+    refused("the same shape on two keys", shapeFile({{'b', "b 春 夏"}}), 1, 2,
+            "shape 「春」 is on letter a (line 1) and letter b (line 2): each shape belongs to one "
+            "key");
+    refused("the same picture file on two keys",
+            shapeFile({{'b', "b root.png"}, {'c', "c 秋 root.png"}}), 1, 3,
+            "shape 「root.png」 is on letter b (line 2) and letter c (line 3)");
+    refused("a full-width key on a refused line", shapeFile({{'a', "ａ \u200F春"}}), 1, 1,
             "U+200F RIGHT-TO-LEFT MARK");
 }
 
@@ -318,7 +406,8 @@ void TestDeckFile::learnerFiles()
     QFETCH(int, line);
     QFETCH(QString, message);
     QFETCH(QString, note);
-    const ShapeFile file = parseShapes(text);
+    QFETCH(bool, font);
+    const ShapeFile file = parseShapes(text, {font});
     if (problems == 0) {
         QVERIFY2(file.ok(), qPrintable(file.problems.value(0).text));
         QCOMPARE(file.letters.size(), 24);
@@ -350,7 +439,7 @@ void TestDeckFile::everyProblemInLineOrder()
         lines << problem.line;
     // b without shape, the digit key, a twice, then the missing d and q at the end of the file.
     QCOMPARE(lines, (QList<int>{2, 4, 24, 24}));
-    QVERIFY(file.problems.back().text.contains(QLatin1String("letters d, q")));
+    QVERIFY(file.problems.back().text.contains(QLatin1String("letter(s) d, q")));
 }
 
 void TestDeckFile::badLineStillGivesItsLetter_data()
@@ -358,12 +447,15 @@ void TestDeckFile::badLineStillGivesItsLetter_data()
     QTest::addColumn<QByteArray>("line");
     QTest::newRow("not UTF-8") << QByteArray("t \xB5");
     QTest::newRow("control character") << QByteArray("t 雲\x07");
-    QTest::newRow("right-to-left mark") << QByteArray("t 雲\u200F");
+    QTest::newRow("right-to-left mark") << QByteArray("t \u200F雲");
     QTest::newRow("too long") << "t " + QByteArray(2000, 'a');
     QTest::newRow("combining mark alone") << QByteArray("T \u0301");
     QTest::newRow("no shape") << QByteArray("\tt ");
     QTest::newRow("a full-width key") << QByteArray("ｔ 雲\x07");
-    QTest::newRow("letter and shape without a blank") << QByteArray("t:雲");
+    QTest::newRow("letter and shape without a blank") << QByteArray("t雲");
+    QTest::newRow("punctuation between shapes") << QByteArray("t 雲 。 雨");
+    QTest::newRow("a description sequence") << QByteArray("t \u2FF0木木");
+    QTest::newRow("a private-use character") << QByteArray("t \uE000");
     QTest::newRow("a word as key") << QByteArray("tt 雲");
 }
 

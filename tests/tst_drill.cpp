@@ -78,9 +78,8 @@ private Q_SLOTS:
     void otherKeyCountsOneWrong();
     void escapeCountsTwoWithoutFlash();
     void escapeLeavesARunningFlashAlone();
-    void f12WhileIdleOnlyShowsTheMessage();
-    void f12AfterPeriodOnlyShowsTheMessage();
-    void f12DuringPeriodAddsOneAfterTheBox();
+    void f12ShowsTheInformation_data();
+    void f12ShowsTheInformation();
     void keysAfterPeriodChangeNothing();
     void feedbackShowsTheLastJudgedKey_data();
     void feedbackShowsTheLastJudgedKey();
@@ -90,9 +89,9 @@ private Q_SLOTS:
 
     // Countdown and results
     void minutePeriodHasSixHundredTicks();
-    void oneTenthPeriodEndsOnFirstTick();
     void statusLabelsChangeOnlyOnTicks();
-    void workedExample();
+    void periodEndShowsSummaryAndResults_data();
+    void periodEndShowsSummaryAndResults();
     void summaryOpenKeepsOldResults();
     void secondStartResetsCountsKeepsResults();
     void periodEndsWhileInformationOpen();
@@ -246,61 +245,48 @@ void TestDrill::escapeLeavesARunningFlashAlone()
     QCOMPARE(w.timer2.starts, 1); // not restarted
 }
 
-void TestDrill::f12WhileIdleOnlyShowsTheMessage()
+enum class When
 {
-    DrillRig rig(buildDir());
-    auto &w = rig.world;
+    Idle,
+    AfterPeriod,
+    DuringPeriod
+};
 
-    rig.drill.text1KeyDown(kF12);
+void TestDrill::f12ShowsTheInformation_data()
+{
+    QTest::addColumn<When>("when");
+    QTest::addColumn<bool>("countsWrong"); // one wrong point, its flash, and Text1 emptied
 
-    QCOMPARE(w.dialogs.messages.size(), 1);
-    QCOMPARE(w.dialogs.messages[0].text, kInformationText);
-    QCOMPARE(w.dialogs.messages[0].icon, MessageIcon::Information);
-    QCOMPARE(w.dialogs.messages[0].title, kInformationTitle);
-    QCOMPARE(rig.state().CorrectCount, 0);
-    QCOMPARE(rig.state().WrongCount, 0);
-    QCOMPARE(rig.state().ExpectedKey, 0);
-    QCOMPARE(w.text1.value, QStringLiteral("Text1"));
-    QVERIFY(!w.image1.visible);
-    QVERIFY(!w.image2.visible);
-    QVERIFY(!w.timer1.enabled);
-    QCOMPARE(w.timer2.starts, 0);
-    QCOMPARE(w.image3.pictureCount, 0);
-    QVERIFY(w.command1.enabled);
+    QTest::newRow("idle") << When::Idle << false;
+    QTest::newRow("after a period") << When::AfterPeriod << false;
+    QTest::newRow("during a period: one wrong, after the box") << When::DuringPeriod << true;
 }
 
-void TestDrill::f12AfterPeriodOnlyShowsTheMessage()
+void TestDrill::f12ShowsTheInformation()
 {
+    QFETCH(When, when);
+    QFETCH(bool, countsWrong);
+
     DrillRig rig(buildDir());
     auto &w = rig.world;
     script(rig, "gk");
-    startSeconds(rig, QStringLiteral("0.1"));
-    rig.drill.text1KeyDown(kG);
-    rig.drill.timer2Timer();
-    QCOMPARE(rig.tickToEnd(), 1);
-    w.text1.value = QStringLiteral("F");
-
-    rig.drill.text1KeyDown(kF12);
-
-    QCOMPARE(w.dialogs.messages.size(), 2); // the summary, then the information
-    QCOMPARE(w.dialogs.messages[1].text, kInformationText);
-    QCOMPARE(w.dialogs.messages[1].icon, MessageIcon::Information);
-    QCOMPARE(w.dialogs.messages[1].title, kInformationTitle);
-    QCOMPARE(rig.state().CorrectCount, 1);
-    QCOMPARE(rig.state().WrongCount, 0);
-    QCOMPARE(rig.state().ExpectedKey, kK);
-    QCOMPARE(w.text1.value, QStringLiteral("F"));
-    QVERIFY(!w.image2.visible);
-    QCOMPARE(w.timer2.starts, 1);
-}
-
-void TestDrill::f12DuringPeriodAddsOneAfterTheBox()
-{
-    DrillRig rig(buildDir());
-    auto &w = rig.world;
-    script(rig, "gk");
-    startMinute(rig);
-    w.text1.value = QStringLiteral("F");
+    if (when == When::AfterPeriod) {
+        startSeconds(rig, QStringLiteral("0.1"));
+        rig.drill.text1KeyDown(kG);
+        rig.drill.timer2Timer();
+        QCOMPARE(rig.tickToEnd(), 1);
+    } else if (when == When::DuringPeriod) {
+        startMinute(rig);
+    }
+    if (when != When::Idle)
+        w.text1.value = QStringLiteral("F");
+    const auto before = rig.state();
+    const QString text1Before = w.text1.value;
+    const qsizetype messagesBefore = w.dialogs.messages.size();
+    const int flashesBefore = w.timer2.starts;
+    const bool timer1Before = w.timer1.enabled;
+    const bool command1Before = w.command1.enabled;
+    const int picturesBefore = w.image3.pictureCount;
     qint64 wrongWhileOpen = -1;
     bool flashWhileOpen = true;
     w.dialogs.whileOpen = [&](const test::FakeDialogs::Message &) {
@@ -310,18 +296,23 @@ void TestDrill::f12DuringPeriodAddsOneAfterTheBox()
 
     rig.drill.text1KeyDown(kF12);
 
-    QCOMPARE(w.dialogs.messages.size(), 1);
-    QCOMPARE(w.dialogs.messages[0].text, kInformationText);
-    QCOMPARE(w.dialogs.messages[0].icon, MessageIcon::Information);
-    QCOMPARE(w.dialogs.messages[0].title, kInformationTitle);
-    QCOMPARE(wrongWhileOpen, 0);
+    QCOMPARE(w.dialogs.messages.size(), messagesBefore + 1);
+    QCOMPARE(w.dialogs.messages.last().text, kInformationText);
+    QCOMPARE(w.dialogs.messages.last().icon, MessageIcon::Information);
+    QCOMPARE(w.dialogs.messages.last().title, kInformationTitle);
+    QCOMPARE(wrongWhileOpen, before.WrongCount);
     QVERIFY(!flashWhileOpen);
-    QCOMPARE(rig.state().WrongCount, 1);
-    QCOMPARE(rig.state().CorrectCount, 0);
-    QVERIFY(w.image2.visible);
-    QVERIFY(w.timer2.enabled);
-    QCOMPARE(rig.state().ExpectedKey, kG);
-    QCOMPARE(w.text1.value, QString());
+    QCOMPARE(rig.state().WrongCount, before.WrongCount + (countsWrong ? 1 : 0));
+    QCOMPARE(rig.state().CorrectCount, before.CorrectCount);
+    QCOMPARE(rig.state().ExpectedKey, before.ExpectedKey);
+    QCOMPARE(w.text1.value, countsWrong ? QString() : text1Before);
+    QCOMPARE(w.image2.visible, countsWrong);
+    QVERIFY(!w.image1.visible);
+    QCOMPARE(w.timer2.starts, flashesBefore + (countsWrong ? 1 : 0));
+    QCOMPARE(w.timer2.enabled, countsWrong);
+    QCOMPARE(w.timer1.enabled, timer1Before);
+    QCOMPARE(w.command1.enabled, command1Before);
+    QCOMPARE(w.image3.pictureCount, picturesBefore);
 }
 
 void TestDrill::keysAfterPeriodChangeNothing()
@@ -520,34 +511,6 @@ void TestDrill::minutePeriodHasSixHundredTicks()
     QVERIFY(!w.timer1.enabled);
 }
 
-void TestDrill::oneTenthPeriodEndsOnFirstTick()
-{
-    DrillRig rig(buildDir());
-    auto &w = rig.world;
-    startSeconds(rig, QStringLiteral("0.1"));
-    QCOMPARE(rig.state().TotalTime, 1);
-    QString label3WhileOpen;
-    w.dialogs.whileOpen = [&](const test::FakeDialogs::Message &) {
-        label3WhileOpen = w.label[2].text;
-    };
-
-    rig.drill.timer1Timer();
-
-    QVERIFY(!w.timer1.enabled);
-    QCOMPARE(label3WhileOpen, QStringLiteral("時間尚餘 : 0 秒"));
-    QCOMPARE(w.dialogs.messages.size(), 1);
-    QCOMPARE(w.dialogs.messages[0].text,
-             QStringLiteral("---------- TIME OVER ----------\r\n\r\n正確 :  0\r\n\r\n"
-                            "錯誤 :  0\r\n\r\n速度 : 0 字每秒"));
-    QCOMPARE(w.label[0].text, QStringLiteral("正確 :  0"));
-    QCOMPARE(w.label[1].text, QStringLiteral("錯誤 :  0"));
-    QCOMPARE(w.label[3].text, QStringLiteral("正確字數： 0"));
-    QCOMPARE(w.label[4].text, QStringLiteral("錯誤字數： 0"));
-    QCOMPARE(w.label[5].text, QStringLiteral("平均速度：0 字每秒"));
-    QCOMPARE(w.label[6].text, QStringLiteral("使用時間：0.1 秒"));
-    QVERIFY(w.command1.enabled);
-}
-
 void TestDrill::statusLabelsChangeOnlyOnTicks()
 {
     DrillRig rig(buildDir());
@@ -570,44 +533,83 @@ void TestDrill::statusLabelsChangeOnlyOnTicks()
     QCOMPARE(w.label[2].text, QStringLiteral("時間尚餘 : 59.8 秒"));
 }
 
-void TestDrill::workedExample()
+void TestDrill::periodEndShowsSummaryAndResults_data()
 {
-    // One minute, 25 correct keys and 3 wrong points (one wrong letter and one Esc).
+    QTest::addColumn<QString>("seconds"); // typed into the input box; empty: one minute
+    // Keys and ticks in turn: c the expected letter, w a wrong letter, e Esc, . a tick of Timer1.
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<int>("ticks"); // in all, to the end
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QStringList>("labels"); // Label1 to Label3, then the results Label4 to Label7
+
+    QByteArray workedExample; // 25 correct keys, a wrong letter after the 11th, Esc after the 21st
+    for (int i = 0; i < 25; ++i)
+        workedExample += QByteArray("c.") + (i == 10 ? "w" : "") + (i == 20 ? "e" : "");
+    QTest::newRow("a minute, 25 correct and 3 wrong")
+        << QString() << workedExample << 600
+        << QStringLiteral("---------- TIME OVER ----------\r\n\r\n正確 :  25\r\n\r\n"
+                          "錯誤 :  3\r\n\r\n速度 : 0.417 字每秒")
+        << QStringList{"正確 :  25",     "錯誤 :  3",    "時間尚餘 : 0 秒",
+                       "正確字數： 25",  "錯誤字數： 3", "平均速度：0.417 字每秒",
+                       "使用時間：60 秒"};
+    QTest::newRow("a tenth of a second, no key")
+        << QStringLiteral("0.1") << QByteArray() << 1
+        << QStringLiteral("---------- TIME OVER ----------\r\n\r\n正確 :  0\r\n\r\n"
+                          "錯誤 :  0\r\n\r\n速度 : 0 字每秒")
+        << QStringList{"正確 :  0",    "錯誤 :  0",          "時間尚餘 : 0 秒", "正確字數： 0",
+                       "錯誤字數： 0", "平均速度：0 字每秒", "使用時間：0.1 秒"};
+    QTest::newRow("half a second, 2 correct and Esc")
+        << QStringLiteral("0.5") << QByteArray("cce") << 5
+        << QStringLiteral("---------- TIME OVER ----------\r\n\r\n正確 :  2\r\n\r\n"
+                          "錯誤 :  2\r\n\r\n速度 : 4 字每秒")
+        << QStringList{"正確 :  2",    "錯誤 :  2",          "時間尚餘 : 0 秒", "正確字數： 2",
+                       "錯誤字數： 2", "平均速度：4 字每秒", "使用時間：0.5 秒"};
+}
+
+void TestDrill::periodEndShowsSummaryAndResults()
+{
+    QFETCH(QString, seconds);
+    QFETCH(QByteArray, keys);
+    QFETCH(int, ticks);
+    QFETCH(QString, summary);
+    QFETCH(QStringList, labels);
+
     DrillRig rig(buildDir());
     auto &w = rig.world;
     script(rig, "gkmay");
-    startMinute(rig);
-    int ticks = 0;
-    for (int i = 0; i < 25; ++i) {
-        rig.drill.text1KeyDown(rig.state().ExpectedKey);
-        rig.drill.timer1Timer();
-        ++ticks;
-        if (i == 10)
-            rig.drill.text1KeyDown(kX);
-        if (i == 20)
-            rig.drill.text1KeyDown(kEsc);
+    if (seconds.isEmpty())
+        startMinute(rig);
+    else
+        startSeconds(rig, seconds);
+    QCOMPARE(rig.state().TotalTime, ticks);
+    int ticked = 0;
+    for (const char key : keys) {
+        if (key == '.') {
+            rig.drill.timer1Timer();
+            ++ticked;
+        } else {
+            rig.drill.text1KeyDown(key == 'c' ? rig.state().ExpectedKey : key == 'w' ? kX : kEsc);
+        }
     }
-    ticks += rig.tickToEnd();
+    QString timeLeftWhileOpen;
+    w.dialogs.whileOpen = [&](const test::FakeDialogs::Message &) {
+        timeLeftWhileOpen = w.label[2].text;
+    };
+    ticked += rig.tickToEnd();
 
-    QCOMPARE(ticks, 600);
-    QCOMPARE(w.dialogs.messages.size(), 1);
-    const auto &summary = w.dialogs.messages[0];
-    QCOMPARE(summary.text,
-             QStringLiteral("---------- TIME OVER ----------\r\n\r\n正確 :  25\r\n\r\n"
-                            "錯誤 :  3\r\n\r\n速度 : 0.417 字每秒"));
-    QCOMPARE(summary.icon, MessageIcon::None);
-    QCOMPARE(summary.title, QString());
-    QCOMPARE(summary.text.split(QStringLiteral("\r\n")).size(), 7);
-
-    QCOMPARE(w.label[0].text, QStringLiteral("正確 :  25"));
-    QCOMPARE(w.label[1].text, QStringLiteral("錯誤 :  3"));
-    QCOMPARE(w.label[2].text, QStringLiteral("時間尚餘 : 0 秒"));
-    QCOMPARE(w.label[3].text, QStringLiteral("正確字數： 25"));
-    QCOMPARE(w.label[4].text, QStringLiteral("錯誤字數： 3"));
-    QCOMPARE(w.label[5].text, QStringLiteral("平均速度：0.417 字每秒"));
-    QCOMPARE(w.label[6].text, QStringLiteral("使用時間：60 秒"));
-    QVERIFY(w.command1.enabled);
+    QCOMPARE(ticked, ticks);
     QVERIFY(!w.timer1.enabled);
+    QCOMPARE(timeLeftWhileOpen, QStringLiteral("時間尚餘 : 0 秒"));
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    QCOMPARE(w.dialogs.messages[0].text, summary);
+    QCOMPARE(w.dialogs.messages[0].icon, MessageIcon::None);
+    QCOMPARE(w.dialogs.messages[0].title, QString());
+    QCOMPARE(summary.split(QStringLiteral("\r\n")).size(), 7);
+    QStringList shown;
+    for (int i = 0; i < 7; ++i)
+        shown << w.label[i].text;
+    QCOMPARE(shown, labels);
+    QVERIFY(w.command1.enabled);
 }
 
 void TestDrill::summaryOpenKeepsOldResults()

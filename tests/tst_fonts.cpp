@@ -2,6 +2,7 @@
 // installed, and otherwise for its free stand-ins (the build's subset first), with the stand-in's
 // weight; each designed family then draws in a face of its own style.
 
+#include "FontFaces.h"
 #include "app/ControlTable.h"
 #include "app/Fonts.h"
 
@@ -33,18 +34,12 @@ void TestFonts::designedFamiliesDrawInTheirStyle_data()
     QTest::addColumn<QStringList>("faces"); // the faces that may draw it, best first
     QTest::addColumn<int>("leastWeight");   // of the face drawn
 
-    // clang-format off
-    QTest::newRow("Ming, bold") << QStringLiteral("新細明體") << int(QFont::Bold)
-        << QStringList{"AR PL UMing TW Drill Subset", "AR PL UMing TW", "新細明體", "PMingLiU"}
-        << int(QFont::Bold);
-    QTest::newRow("Kai, bold") << QStringLiteral("標楷體") << int(QFont::Bold)
-        << QStringList{"AR PL UKai TW Drill Subset", "AR PL UKai TW", "標楷體", "DFKai-SB"}
-        << int(QFont::Bold);
+    using namespace wq::test;
+    QTest::newRow("Ming, bold") << kMing << int(QFont::Bold) << kMingFaces << int(QFont::Bold);
+    QTest::newRow("Kai, bold") << kKai << int(QFont::Bold) << kKaiFaces << int(QFont::Bold);
     // The heavy Ming's regular weight is already heavy: its stand-in is drawn bold.
-    QTest::newRow("heavy Ming, regular") << QStringLiteral("王漢宗特明體繁") << int(QFont::Normal)
-        << QStringList{"WQ Drill Heavy Ming", "Noto Serif CJK TC", "王漢宗特明體繁"}
-        << int(QFont::Bold);
-    // clang-format on
+    QTest::newRow("heavy Ming, regular")
+        << kHeavyMing << int(QFont::Normal) << kHeavyMingFaces << int(QFont::Bold);
 }
 
 void TestFonts::designedFamiliesDrawInTheirStyle()

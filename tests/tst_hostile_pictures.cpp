@@ -29,6 +29,8 @@ namespace {
 
 const QString kHugeJpegClaim = QStringLiteral("圖片太大（65500 × 65500 像素，最多 2500 萬像素）");
 const QString kHugeBitmapClaim = QStringLiteral("圖片太大（16384 × 16384 像素，最多 2500 萬像素）");
+const QString kGiantBitmapClaim =
+    QStringLiteral("圖片太大（100000 × 100000 像素，最多 2500 萬像素）");
 
 // The quadrants of the 4000 x 4000 picture, and the single pixel of the 1 x 1 one.
 const QColor kTopLeft(220, 20, 20), kTopRight(20, 200, 20), kBottomLeft(20, 20, 220),
@@ -155,8 +157,8 @@ void TestHostilePictures::hugeClaimsCostNoMemory_data()
 {
     QTest::addColumn<char>("letter");
     QTest::addColumn<QString>("reason"); // empty: the picture loads
-    // Qt refuses this header outright (no side may pass 16384), so it reads as no picture.
-    QTest::newRow("bitmap claiming 100000 x 100000") << 'c' << kUnreadable;
+    // Qt refuses this header outright (past 16384 x 16384); the program reads the size itself.
+    QTest::newRow("bitmap claiming 100000 x 100000") << 'c' << kGiantBitmapClaim;
     QTest::newRow("PNG claiming 100000 x 100000") << 'd' << kHugePngClaim;
     QTest::newRow("JPEG claiming 65500 x 65500") << 'i' << kHugeJpegClaim;
     QTest::newRow("bitmap claiming 16384 x 16384") << 'r' << kHugeBitmapClaim;
@@ -293,7 +295,7 @@ void TestHostilePictures::letterDraw_data()
     QTest::newRow("zero bytes") << 'a' << Shows::Placeholder << kUnreadable << Look::Any;
     QTest::newRow("bitmap cut short") << 'b' << Shows::Placeholder << kCutShort << Look::Any;
     QTest::newRow("bitmap claiming 100000 x 100000")
-        << 'c' << Shows::Placeholder << kUnreadable << Look::Any;
+        << 'c' << Shows::Placeholder << kGiantBitmapClaim << Look::Any;
     QTest::newRow("PNG claiming 100000 x 100000")
         << 'd' << Shows::Placeholder << kHugePngClaim << Look::Any;
     QTest::newRow("PNG under a .bmp name") << 'e' << Shows::Picture << QString() << Look::Png;
@@ -399,7 +401,7 @@ void TestHostilePictures::periodDrawsEveryLetter()
 {
     // A period in the real window in which every letter comes up once, each answered with its
     // key: the broken pictures neither stop the drill nor lose a key.
-    const QByteArray letters("abcdefghijklmnopqrstuvwy");
+    const QByteArray letters(test::kDeckLetters);
     m_random.values.clear();
     for (const char letter : letters)
         m_random.values << test::randomFor(letter);

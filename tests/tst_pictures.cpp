@@ -151,7 +151,11 @@ void TestPictures::loadAndCheckJudgeEachFile_data()
     QTest::newRow("bitmap with no pixels") << "no pixels" << false << QSize() << true << "";
     // Qt decodes this one without complaint, leaving the missing rows undefined.
     QTest::newRow("bitmap cut inside its pixels") << "pixels cut" << false << QSize() << true << "";
-    QTest::newRow("header claims 100000 x 100000") << "giant" << false << QSize() << true << "";
+    // Past Qt's own limit for a bitmap (16384 x 16384), which then tells no size: still too large.
+    QTest::newRow("header claims 100000 x 100000")
+        << "giant" << false << QSize() << true << "圖片太大（100000 × 100000 像素";
+    QTest::newRow("header claims 30000 x 30000")
+        << "30000 x 30000" << false << QSize() << true << "圖片太大（30000 × 30000 像素";
     // Small enough for Qt to allocate (144 MB) had the program not refused it first.
     QTest::newRow("header claims 6000 x 6000")
         << "36 megapixels" << false << QSize() << true << "6000";

@@ -6,6 +6,7 @@
 // one factor, on a screen too small for it.
 
 #include "FakePlatform.h"
+#include "FontFaces.h"
 #include "PictureFixtures.h"
 
 #include "app/ControlTable.h"
@@ -44,9 +45,9 @@ using wq::platform::PictureView;
 
 namespace {
 
-const QString kMing = QStringLiteral("新細明體");
-const QString kKai = QStringLiteral("標楷體");
-const QString kHeavyMing = QStringLiteral("王漢宗特明體繁");
+using wq::test::kHeavyMing;
+using wq::test::kKai;
+using wq::test::kMing;
 
 // The window's widgets from front to back, within each parent (the window itself and Frame2).
 const QStringList kWindowFrontToBack = {
@@ -116,9 +117,8 @@ private Q_SLOTS:
     void startUpState();
     void builtDeckGivesNoPictureMessage();
     void seeThroughLetterPictureShowsTheBackground();
-    void command2EndsTheProgram();
-    void command2EndsTheProgramDuringPractice();
-    void closingTheWindowEndsTheProgram();
+    void theProgramEndsAtOnce_data();
+    void theProgramEndsAtOnce();
     void everyCharacterHasAGlyphInItsFont();
     void namedFontsResolveToTheirStyle();
     void charactersBeyondTheFontSubsetsStillGetAGlyph_data();
@@ -635,27 +635,31 @@ void TestWindow::seeThroughLetterPictureShowsTheBackground()
     }
 }
 
-void TestWindow::command2EndsTheProgram()
+void TestWindow::theProgramEndsAtOnce_data()
 {
-    showAndActivate();
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
-    QCOMPARE(m_endCalls, 1);
+    QTest::addColumn<bool>("duringPeriod"); // a period running, a feedback picture showing
+    QTest::addColumn<bool>("byClosing");    // the window closed rather than Command2 clicked
+
+    QTest::newRow("Command2") << false << false;
+    QTest::newRow("Command2 during a period") << true << false;
+    QTest::newRow("window closed") << false << true;
 }
 
-void TestWindow::command2EndsTheProgramDuringPractice()
+void TestWindow::theProgramEndsAtOnce()
 {
-    showAndActivate();
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
-    QVERIFY(m_form->timer(QStringLiteral("Timer1"))->isActive());
-    find<QWidget>(QStringLiteral("Image1"))->show(); // a feedback picture is showing
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
-    QCOMPARE(m_endCalls, 1);
-}
+    QFETCH(bool, duringPeriod);
+    QFETCH(bool, byClosing);
 
-void TestWindow::closingTheWindowEndsTheProgram()
-{
     showAndActivate();
-    QVERIFY(m_form->close());
+    if (duringPeriod) {
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+        QVERIFY(m_form->timer(QStringLiteral("Timer1"))->isActive());
+        find<QWidget>(QStringLiteral("Image1"))->show();
+    }
+    if (byClosing)
+        QVERIFY(m_form->close());
+    else
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
     QCOMPARE(m_endCalls, 1);
 }
 
@@ -707,18 +711,9 @@ void TestWindow::namedFontsResolveToTheirStyle()
     QVERIFY(asksFor(find<QWidget>(QStringLiteral("Label9(0)"))->font(), kKai));
     QVERIFY(asksFor(find<QWidget>(QStringLiteral("Label8(0)"))->font(), kHeavyMing));
 
-    // The build's subsets of the Debian faces come first where they were made.
-    const QStringList mingFaces = {QStringLiteral("AR PL UMing TW Drill Subset"),
-                                   QStringLiteral("AR PL UMing TW"), kMing,
-                                   QStringLiteral("PMingLiU")};
-    const QStringList kaiFaces = {QStringLiteral("AR PL UKai TW Drill Subset"),
-                                  QStringLiteral("AR PL UKai TW"), kKai,
-                                  QStringLiteral("DFKai-SB")};
-    const QStringList heavyFaces = {QStringLiteral("WQ Drill Heavy Ming"),
-                                    QStringLiteral("Noto Serif CJK TC"), kHeavyMing};
-    QVERIFY2(mingFaces.contains(ming.family()), qPrintable(ming.family()));
-    QVERIFY2(kaiFaces.contains(kai.family()), qPrintable(kai.family()));
-    QVERIFY2(heavyFaces.contains(heavy.family()), qPrintable(heavy.family()));
+    QVERIFY2(wq::test::kMingFaces.contains(ming.family()), qPrintable(ming.family()));
+    QVERIFY2(wq::test::kKaiFaces.contains(kai.family()), qPrintable(kai.family()));
+    QVERIFY2(wq::test::kHeavyMingFaces.contains(heavy.family()), qPrintable(heavy.family()));
     QVERIFY2(heavy.weight() >= QFont::Bold, qPrintable(QString::number(heavy.weight())));
     QVERIFY(ming.bold());
     QVERIFY(kai.bold());

@@ -7,7 +7,8 @@
 #      and exits non-zero;
 #   2. in a second fresh system, as an ordinary user without sudo: ./run.sh prints the exact
 #      apt-get line and stops; that line, run as root, installs what ./run.sh needs, after which
-#      the user's ./run.sh builds and stops at the missing display.
+#      the user builds with CMake's default generator (cmake -S . -B build && cmake --build build
+#      -j2) and ./run.sh uses that build and stops at the missing display.
 # `fresh-machine.sh root` or `fresh-machine.sh user` runs only that half.
 # Needs root (it builds chroots in a private mount and process namespace). The minimal system is
 # bootstrapped once and kept pristine in $WQ_FRESH_CACHE (default /var/cache/wq-drill-fresh);
@@ -98,11 +99,18 @@ inside_as_user() {
     # The printed line is the one to follow: as root it installs everything ./run.sh needs.
     in_root "$root" root "export DEBIAN_FRONTEND=noninteractive; $(printf '%s\n' "$output" | tail -n1)" >/dev/null ||
         die "the printed apt-get line failed as root"
+    # The build as contributors and packagers type it, with CMake's default generator (the set-up
+    # uses Ninja); ./run.sh then finds build/ made and has nothing left to build.
+    output=$(in_root "$root" "$user" "cd ~/$deep/wq-drill && cmake -S . -B build && cmake --build build -j2" 2>&1) ||
+        die "cmake -S . -B build && cmake --build build -j2 failed:"$'\n'"$(printf '%s\n' "$output" | tail -n 30)"
+    grep -qx 'CMAKE_GENERATOR:INTERNAL=Unix Makefiles' "$root/home/$user/$deep/wq-drill/build/CMakeCache.txt" ||
+        die "cmake -S . -B build did not use the default generator, Unix Makefiles"
+    say "user: cmake -S . -B build && cmake --build build -j2 builds with Unix Makefiles"
     status=0
     output=$(in_root "$root" "$user" "cd ~/$deep/wq-drill && ./run.sh" 2>&1 >/dev/null) || status=$?
     [ "$status" -ne 0 ] && [[ $output == *"no display"* ]] ||
-        die "after the printed apt-get line, the user's ./run.sh printed (exit status $status):"$'\n'"$output"
-    say "user: after that line as root, ./run.sh builds and stops at the missing display"
+        die "after the default-generator build, the user's ./run.sh printed (exit status $status):"$'\n'"$output"
+    say "user: ./run.sh then uses that build and stops at the missing display"
 }
 
 if [ "${1:-}" = --inside ]; then

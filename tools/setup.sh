@@ -3,7 +3,9 @@
 
 RUNTIME_PACKAGES=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev
                   fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk
-                  python3-fonttools) # python3-fonttools: the font subsets made at build time
+                  python3-fonttools # the font subsets made at build time
+                  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools # wq-drill-deck's translations: lupdate, lrelease
+                  make) # CMake's default generator, for a plain cmake -S . -B build
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick file
                dbus at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
                desktop-file-utils dpkg-dev clang libclang-rt-14-dev

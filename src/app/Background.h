@@ -1,14 +1,9 @@
 #pragma once
-// The window's background: a picture of the program's own pattern (tools/generators/make_background.cpp),
-// kept as a JPEG among the program's resources.
-//
-// The first paint shows all of it. After that, the window draws background again only under the
-// controls that have see-through parts, when they change (a counter's caption, a feedback picture
-// hidden). So the decoded picture is kept whole only until the window has been painted once; then
-// (once that paint is on the screen: copying them out is no part of the first paint) just the
-// parts under those controls stay decoded: a few hundred kilobytes instead of 3 MB. Any other part
-// asked for later (the window uncovered with its contents lost, a grab of the whole window) is
-// decoded again from the JPEG, to the same pixels.
+// The window's background: a picture of the program's own pattern
+// (tools/generators/make_background.cpp), kept as a JPEG among the program's resources.
+// After the first paint only the parts under see-through controls are redrawn, so only those stay
+// decoded (a few hundred kilobytes instead of 3 MB); any other part asked for later is decoded
+// again from the JPEG, to the same pixels.
 
 #include <QImage>
 #include <QRegion>

@@ -18,6 +18,8 @@ const QColor kBlack(0, 0, 0);
 // The letter picture box shows a letter picture at its own size (6495 x 7215 twips).
 constexpr int kLetterBoxWidth = pictures::kLetterPictureSize.width() * kTwipsPerPixel;
 constexpr int kLetterBoxHeight = pictures::kLetterPictureSize.height() * kTwipsPerPixel;
+constexpr int kFeedbackBoxWidth = pictures::kFeedbackPictureSize.width() * kTwipsPerPixel;
+constexpr int kFeedbackBoxHeight = pictures::kFeedbackPictureSize.height() * kTwipsPerPixel;
 
 std::vector<ControlRow> makeTable()
 {
@@ -47,8 +49,8 @@ std::vector<ControlRow> makeTable()
         {"Label9(1)",    K::Label,   QStringLiteral("按\"Esc\"會跳至下一個Tavrin,但每次會以錯兩個計算。"),
                                                                       120,   5880,  2775,  1095, 15, {},    hint,    topLeft,   QColor(255, 192, 255),  kBlack,      0, {}},
         {"Label8(0)",    K::Label,   QStringLiteral("Tavrin"),        10920, 480,   4335,  1215, 13, {},    title,   topCentre, {},                     kBlack,      0, {}},
-        {"Image1",       K::PictureBox, {},                           10920, 2880,  2295,  1815, -1, {},    {},      topLeft,   {},                     {},          0, QStringLiteral("正確")},
-        {"Image2",       K::PictureBox, {},                           10920, 2880,  2295,  1815, -1, {},    {},      topLeft,   {},                     {},          0, QStringLiteral("錯誤")},
+        {"Image1",       K::PictureBox, {},                           10920, 2880,  kFeedbackBoxWidth, kFeedbackBoxHeight, -1, {},    {},      topLeft,   {},                     {},          0, QStringLiteral("正確")},
+        {"Image2",       K::PictureBox, {},                           10920, 2880,  kFeedbackBoxWidth, kFeedbackBoxHeight, -1, {},    {},      topLeft,   {},                     {},          0, QStringLiteral("錯誤")},
         {"Image3",       K::PictureBox, {},                           4080,  360,   kLetterBoxWidth, kLetterBoxHeight, -1, {},    {},      topLeft,   {},                     {},          0, QStringLiteral("字形圖片")},
         {"Label9(0)",    K::Label,   QStringLiteral("請選擇練習時間 (預設為一分鐘)"),
                                                                       0,     7200,  2535,  735,  10, {},    hint,    topLeft,   {},                     kBlack,      0, {}},

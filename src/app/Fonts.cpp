@@ -28,16 +28,12 @@ QFont controlFont(const FontRow &request, const QFont &windowFont)
     QFont font(request.family);
     font.setPointSizeF(request.pointSize);
     font.setWeight(request.weight);
-    // Unhinted. The Arphic faces carry no hinting of their own, so hinting them means FreeType's
-    // auto-hinter, which first reads a few dozen sample ideographs of every face to measure it:
-    // glyphs the window never draws, megabytes of font file and a good part of the start-up
-    // time. At these sizes the unhinted text looks the same.
+    // Unhinted: the Arphic faces have no hinting of their own, and FreeType's auto-hinter would
+    // first read dozens of glyphs of each face (start-up time); at these sizes it looks the same.
     font.setHintingPreference(QFont::PreferNoHinting);
     if (!familyInstalled(request.family)) {
-        // A family that is missing is not asked for: Qt would look for it, find nothing and have
-        // fontconfig rank every installed font against its name before trying the substitutes.
-        // The substitutes are asked for straight away, in their order, as Qt would have tried
-        // them.
+        // A missing family is not asked for (fontconfig would rank every installed font against
+        // its name first): its substitutes are, in Qt's order.
         if (const QStringList substitutes = QFont::substitutes(request.family);
             !substitutes.isEmpty())
             font.setFamilies(substitutes);

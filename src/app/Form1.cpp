@@ -10,13 +10,11 @@
 #include "platform/KeyField.h"
 #include "platform/PictureView.h"
 #include "platform/QtPlatform.h"
-#include "platform/WindowFrame.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -80,15 +78,6 @@ struct Form1::Adapters
 
 namespace {
 
-// The screen a new window opens on: where the desktop spans several screens, window managers
-// (and Qt, where it places windows itself) put it on the one under the mouse pointer.
-QScreen *openingScreen()
-{
-    if (QScreen *underPointer = QGuiApplication::screenAt(QCursor::pos()))
-        return underPointer;
-    return QGuiApplication::primaryScreen();
-}
-
 void setColours(QWidget *widget, const ControlRow &row)
 {
     QPalette palette = widget->palette();
@@ -142,17 +131,23 @@ Form1::Form1(Services services, const QSize &availableArea) : m_services(std::mo
     setWindowTitle(windowCaption());
     // The scale is that of the screen the window opens on, with the window manager's real frame
     // round it where the window system tells it; the window takes the scale of another screen
-    // when it turns out to be on that one, or is moved there (fitScreen).
+    // when it turns out to be on that one, or is moved there (WindowPlacement).
     m_systemFont = font();
     QSize available = availableArea;
     m_followsScreens = available.isEmpty();
     if (available.isEmpty()) {
-        if (QScreen *screen = openingScreen()) {
+        if (QScreen *screen = WindowPlacement::openingScreen()) {
             setScreen(screen); // so that fonts are sized for its dots per inch
             available = screen->availableGeometry().size();
         }
     }
-    setScale(fittingScale(available));
+    const auto window = [this](bool create) -> QWindow * {
+        if (create)
+            this->create();
+        return create || isVisible() ? windowHandle() : nullptr;
+    };
+    m_placement = new WindowPlacement(WindowPlacement::desktopOf(window), this);
+    setScale(m_placement->opening(available));
     // The window paints every pixel itself (paintEvent): nothing needs filling first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
@@ -270,30 +265,6 @@ void Form1::placeControls()
     }
 }
 
-qreal Form1::fittingScale(const QSize &available)
-{
-    // Where the designed window fits even with a generous allowance for the frame, nothing need
-    // be asked; otherwise the real frame decides.
-    if (windowScale(available, kFrameAllowance) == 1)
-        return 1;
-    return windowScale(available, frame());
-}
-
-QMargins Form1::frame()
-{
-    if (isVisible() && windowHandle()) {
-        if (const QMargins shown = windowHandle()->frameMargins(); !shown.isNull())
-            return shown;
-    }
-    // Asked once: a window manager that does not answer is not waited for again.
-    if (!std::exchange(m_frameAsked, true) &&
-        QGuiApplication::platformName() == QLatin1String("xcb")) {
-        create(); // the window manager tells the frame of a window that exists, mapped or not
-        m_toldFrame = platform::requestedFrame(windowHandle());
-    }
-    return m_toldFrame.value_or(kFrameAllowance);
-}
-
 void Form1::setScale(qreal scale)
 {
     if (scale == m_scale && !m_controls.isEmpty())
@@ -310,27 +281,6 @@ void Form1::setScale(qreal scale)
     // it has been painted at the new scale.
     m_backgroundRenewed = m_painted;
     update();
-}
-
-void Form1::fitScreen()
-{
-    QScreen *screen = windowHandle() ? windowHandle()->screen() : nullptr;
-    if (!screen)
-        return;
-    const qreal before = m_scale;
-    setScale(fittingScale(screen->availableGeometry().size()));
-    // A Wayland compositor places a window once, when it maps it, for the size it has then, and a
-    // window cannot move itself. Before it is shown the window cannot know which output the
-    // compositor will choose; when it learns just after it opened that it was sized for another,
-    // it is mapped once more, to be placed afresh at its new size (not reaching past the output's
-    // edge). Later moves to another output only change its size.
-    constexpr qint64 kJustOpenedMs = 3000;
-    if (m_scale != before && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-        m_shown.isValid() && m_shown.elapsed() < kJustOpenedMs &&
-        !std::exchange(m_remapped, true)) {
-        hide();
-        show();
-    }
 }
 
 void Form1::keepRedrawnBackground()
@@ -448,14 +398,36 @@ void Form1::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // A window whose free area a test fixed keeps its scale. Any other is sized again for the
     // screen it is really on, now that its frame is known too, and whenever it moves to another.
-    if (m_followsScreens && !std::exchange(m_watchingScreen, true)) {
-        m_shown.start();
-        // After the move that changed the screen is done: a size set while the window system is
-        // still moving the window is undone by the move.
-        connect(windowHandle(), &QWindow::screenChanged, this, &Form1::fitScreen,
-                Qt::QueuedConnection);
-        fitScreen();
+    if (std::exchange(m_followsScreens, false)) {
+        connect(m_placement, &WindowPlacement::stepped, this,
+                [this](WindowPlacement::Step step, qreal scale) {
+                    setScale(scale);
+                    if (step == WindowPlacement::Step::Remap)
+                        mapAgain();
+                });
+        m_placement->follow(windowHandle());
     }
+}
+
+void Form1::mapAgain()
+{
+    hide();
+    // Qt's Wayland plugin lets the window go inactive only after a round trip to the compositor.
+    // A window shown again before that can stay inactive although the compositor gives it the
+    // keyboard: the focus is then on no control. So an active window is shown again once Qt has
+    // taken its activation away.
+    if (QGuiApplication::focusWindow() != windowHandle()) {
+        show();
+        return;
+    }
+    auto *waiting = new QObject(this);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, waiting,
+            [this, waiting](QWindow *focused) {
+                if (focused == windowHandle())
+                    return;
+                waiting->deleteLater();
+                show();
+            });
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -16,16 +16,15 @@
 // drill handler named after it. It holds no drill logic of its own.
 
 #include "Background.h"
+#include "WindowPlacement.h"
 
 #include "drill/Drill.h"
 #include "pictures/DeckCheck.h"
 #include "platform/Platform.h"
 
-#include <QElapsedTimer>
 #include <QFont>
 #include <QHash>
 #include <QList>
-#include <QMargins>
 #include <QWidget>
 
 #include <functional>
@@ -72,7 +71,7 @@ public:
     QTimer *timer(const QString &name) const;
 
     // How large the window is drawn against its designed size: 1 where the screen it is on holds
-    // it with its frame, less on a small screen (WindowScale.h).
+    // it with its frame, less on a small screen (WindowScale.h), as WindowPlacement chooses.
     qreal scale() const { return m_scale; }
 
 Q_SIGNALS:
@@ -88,14 +87,9 @@ protected:
 private:
     void createControls();
     void placeControls();
-    // The scale at which the window with its frame fits a free area of that size.
-    qreal fittingScale(const QSize &available);
-    // The window manager's frame round the window: the one it has on the screen, or the one the
-    // window manager says it will put round it, or else an allowance (WindowScale.h).
-    QMargins frame();
     void setScale(qreal scale);
-    // Takes the scale of the screen the window is on.
-    void fitScreen();
+    // Maps the window once more, for the window system to place it afresh (WindowPlacement).
+    void mapAgain();
     void keepRedrawnBackground();
     void createDrill();
     void createConnections();
@@ -103,13 +97,9 @@ private:
 
     Services m_services;
     qreal m_scale = 0;
-    QFont m_systemFont; // the window's font before it is scaled
-    bool m_followsScreens = true;
-    bool m_watchingScreen = false;
-    bool m_frameAsked = false;
-    std::optional<QMargins> m_toldFrame; // by the window manager, before the window was shown
-    QElapsedTimer m_shown;               // since the window was first shown
-    bool m_remapped = false;
+    QFont m_systemFont;           // the window's font before it is scaled
+    bool m_followsScreens = true; // until the window is first shown, unless a test fixed its area
+    WindowPlacement *m_placement = nullptr; // chooses the scale; Form1 applies it
     bool m_backgroundRenewed = false;
     Background m_background;
     bool m_painted = false;

@@ -6,6 +6,7 @@
 #include "Form1.h"
 
 #include "platform/Desktop.h"
+#include "platform/DesktopPlatform.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
     // Arguments are not for Qt either: only the program name is passed on.
     int qtArgc = argc > 0 ? 1 : 0;
     wq::platform::noSessionBusLaunch();
+    wq::platform::preferDesktopPlatform();
     qInstallMessageHandler(startupMessages);
     QApplication application(qtArgc, argv);
     qInstallMessageHandler(nullptr);
@@ -89,14 +91,13 @@ int main(int argc, char *argv[])
     wq::app::installFontSubstitutes(QCoreApplication::applicationDirPath());
     wq::app::installAccessibleRoles();
 
+    // Set before the window is shown, so that the start-up message's window has it too.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icon-48.png"));
+    icon.addFile(QStringLiteral(":/icon-256.png"));
+    QApplication::setWindowIcon(icon);
+
     wq::app::Form1 window;
-    // Adding an icon file decodes it: the window's icon waits until the window has been drawn.
-    QObject::connect(&window, &wq::app::Form1::firstPaintDone, &window, [] {
-        QIcon icon;
-        icon.addFile(QStringLiteral(":/icon-48.png"));
-        icon.addFile(QStringLiteral(":/icon-256.png"));
-        QApplication::setWindowIcon(icon);
-    });
     window.load();
     window.show();
     return QApplication::exec();

@@ -1,11 +1,21 @@
 #include "DeckCommand.h"
 
+#include "ContactSheet.h"
+#include "DeckFolder.h"
+#include "DeckText.h"
+#include "FolderRules.h"
 #include "LookAlike.h"
 #include "ShapeFile.h"
 #include "ShapePicture.h"
 #include "fonts/FontFamilies.h"
+#include "pictures/Deck.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QMap>
+
+#include <optional>
 
 namespace wq::deckmaker {
 
@@ -19,22 +29,22 @@ void sayProblems(const QString &fileName, const QList<DeckProblem> &problems, QT
     for (qsizetype i = 0; i < shown; ++i)
         err << formatProblem(fileName, problems[i]) << '\n';
     if (problems.size() > shown) {
-        err << QStringLiteral("%1: 另有 %2 個問題未列出 / %2 more problems not shown\n")
-                   .arg(fileName)
-                   .arg(problems.size() - shown);
+        err << fileName << QLatin1String(": ")
+            << DeckText::tr("%1 more problems not shown").arg(problems.size() - shown) << '\n';
     }
-    err << QStringLiteral("%1: 沒有寫入任何圖片 / nothing written\n").arg(kProgram);
+    err << kProgram << QLatin1String(": ") << DeckText::tr("nothing written") << '\n';
 }
 
 // Which letters were drawn in a face other than the Kai face, one line for each face; and, when no
 // Kai face is installed at all, that it is not.
-QStringList faceNotes(const QList<LetterShapes> &letters, const QList<QString> &faces)
+QStringList faceNotes(const QList<LetterShapes> &letters, const QList<QString> &faces,
+                      const QStringList &named)
 {
     const QString kai = installedKaiFace();
     QList<QString> used; // in the order first used
     QMap<QString, QStringList> lettersOf;
     for (qsizetype i = 0; i < letters.size(); ++i) {
-        if (!kai.isEmpty() && faces[i] == kai)
+        if ((!kai.isEmpty() && faces[i] == kai) || named.contains(faces[i]))
             continue;
         if (!used.contains(faces[i]))
             used << faces[i];
@@ -45,58 +55,153 @@ QStringList faceNotes(const QList<LetterShapes> &letters, const QList<QString> &
         const QString kaiFaces =
             (QStringList{fonts::kKaiFamily} + fonts::fullFaces(fonts::kKaiFamily))
                 .join(QLatin1String(", "));
-        notes << bilingual(QStringLiteral("沒有安裝楷書字型（%1）").arg(kaiFaces),
-                           QStringLiteral("no Kai face is installed (%1)").arg(kaiFaces));
+        notes << DeckText::tr("no Kai face is installed (%1)").arg(kaiFaces);
     }
     for (const QString &face : std::as_const(used)) {
-        const QStringList &drawnIn = lettersOf[face];
-        const QString list = drawnIn.join(QLatin1String(", "));
-        const QString plural = drawnIn.size() > 1 ? QStringLiteral("s") : QString();
+        const QString list = letterList(lettersOf[face]);
         if (face.isEmpty()) {
-            notes << bilingual(
-                QStringLiteral(
-                    "沒有一個已安裝的字型能畫出字母 %1 的全部字形：每個字以能畫它的字型畫出")
-                    .arg(list),
-                QStringLiteral("no one installed face has every character of letter%1 %2: each "
-                               "character is drawn in a face that has it")
-                    .arg(plural, list));
+            notes << DeckText::tr("no one face has every character of letter(s) %1: each is "
+                                  "drawn from a face that has it")
+                         .arg(list);
         } else if (kai.isEmpty()) {
-            notes << bilingual(QStringLiteral("字母 %1 以 %2 畫出").arg(list, face),
-                               QStringLiteral("letter%1 %2 drawn in %3").arg(plural, list, face));
+            notes << DeckText::tr("letter(s) %1 drawn in %2").arg(list, face);
         } else {
-            notes << bilingual(
-                QStringLiteral("字母 %1 以 %2 畫出：楷書字型 %3 缺少其中的字").arg(list, face, kai),
-                QStringLiteral("letter%1 %2 drawn in %3: the Kai face %4 lacks some of %5 "
-                               "characters")
-                    .arg(plural, list, face, kai,
-                         drawnIn.size() > 1 ? QStringLiteral("their") : QStringLiteral("its")));
+            notes << DeckText::tr("letter(s) %1 drawn in %2: %3 lacks some of them")
+                         .arg(list, face, kai);
         }
     }
     return notes;
+}
+
+struct Request
+{
+    QString shapeFile;
+    QString folder;  // empty for a preview
+    QString preview; // the sheet's file
+    QString font;    // as given
+    bool force = false;
+};
+
+// The request the arguments make, or the usage problem they have.
+std::optional<Request> readArguments(const QStringList &arguments, QString *problem)
+{
+    Request request;
+    QStringList names;
+    bool optionsEnd = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        const auto value = [&](const QString &option, QString *into) {
+            if (i + 1 >= arguments.size()) {
+                *problem = DeckText::tr("%1 needs a value (--help)").arg(option);
+                return false;
+            }
+            *into = arguments[++i];
+            return true;
+        };
+        if (optionsEnd) {
+            names << argument;
+        } else if (argument == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (argument == QLatin1String("--force")) {
+            request.force = true;
+        } else if (argument == QLatin1String("--font")) {
+            if (!value(argument, &request.font))
+                return std::nullopt;
+        } else if (argument == QLatin1String("--preview")) {
+            if (!value(argument, &request.preview))
+                return std::nullopt;
+        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            *problem = DeckText::tr("unknown option %1 (--help)").arg(argument);
+            return std::nullopt;
+        } else {
+            names << argument;
+        }
+    }
+    const qsizetype wanted = request.preview.isEmpty() ? 2 : 1;
+    if (names.size() != wanted) {
+        *problem = request.preview.isEmpty()
+                       ? DeckText::tr("needs two arguments, SHAPE_FILE FOLDER (--help)")
+                       : DeckText::tr("with --preview, needs one argument, SHAPE_FILE (--help)");
+        return std::nullopt;
+    }
+    if (!request.preview.isEmpty() &&
+        !request.preview.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        *problem = DeckText::tr("the preview is a PNG picture: give a name ending in .png");
+        return std::nullopt;
+    }
+    request.shapeFile = names[0];
+    request.folder = names.value(1);
+    return request;
+}
+
+// The families the learner named with --font: an installed family, or the families of a font
+// file (a collection holds several) loaded for this run. None, with the problem set, when it is
+// neither.
+QStringList namedFaces(const QString &font, QString *problem)
+{
+    if (QFileInfo(font).isFile()) {
+        const int id = QFontDatabase::addApplicationFont(font);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (id < 0 || families.isEmpty())
+            *problem = DeckText::tr("--font %1: not a font file that can be read").arg(font);
+        return families;
+    }
+    if (!QFontDatabase::hasFamily(font)) {
+        *problem = DeckText::tr("--font %1: no such font file or installed family (see fc-list)")
+                       .arg(font);
+        return {};
+    }
+    return {font};
+}
+
+// The face a picture is drawn in: the first named face that has all its characters, else the
+// first named one (for its Private Use characters), else the usual choice.
+QString faceFor(const QStringList &shapes, const QStringList &named)
+{
+    for (const QString &face : named) {
+        if (faceHasEvery(face, shapes))
+            return face;
+    }
+    return pictureFace(shapes, named.value(0));
+}
+
+QString writePreview(const QString &path, const QImage &sheet)
+{
+    if (QFileInfo(path).isDir())
+        return DeckText::tr("a folder, not a file");
+    return writePicture(path, sheet, "png");
+}
+
+// The example installed with the program: found from the program's folder (lib/wq-drill) when
+// the installed tree was moved, else where the build meant to install it.
+QString exampleShapeFile()
+{
+    const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                           QLatin1String("/" WQ_EXAMPLE_FROM_PROGRAM));
+    return QFileInfo::exists(beside) ? beside : QStringLiteral(WQ_EXAMPLE_SHAPE_FILE);
 }
 
 } // namespace
 
 QString helpText()
 {
-    return QStringLiteral(
-        "用法 Usage: wq-drill-deck 字形檔 資料夾 / wq-drill-deck SHAPE_FILE FOLDER\n"
-        "依字形檔畫出 24 張字母圖片 a.bmp … w.bmp、y.bmp，放進資料夾（例如程式資料夾的 pic），"
-        "資料夾沒有 correct.bmp、incorrect.bmp 時從範例圖片複製。\n"
-        "Draws the 24 letter pictures a.bmp ... w.bmp, y.bmp into FOLDER (a program folder's "
-        "pic, say), and copies correct.bmp and incorrect.bmp from the sample deck unless FOLDER "
-        "has its own.\n"
-        "字形檔：UTF-8 或有 BOM 的 UTF-16 文字，每個字母鍵一行：字母、空白、"
-        "一個或多個字形（以空白或逗號 , ， 、 分開）。空行和 # 開頭的行略過，"
-        "空白後的 # 起到行尾是註解。a–w 和 y 各出現一次，不分大小寫或全形半形；"
-        "x、z 的行略過。\n"
-        "SHAPE_FILE: UTF-8 text (or UTF-16 with a byte order mark), one line per letter key: the "
-        "letter, blanks, one or more shapes separated by blanks or commas (, ， 、). Blank lines "
-        "and lines starting with # are ignored; a # after a blank starts a note. a-w and y once "
-        "each, in either case, full-width or not; lines for x and z are skipped.\n"
-        "有任何問題就逐行說明、什麼都不寫，結束碼不是 0。\n"
-        "On any problem it names the file and line, writes nothing and exits with a status other "
-        "than 0.\n");
+    return DeckText::
+        tr("Usage: wq-drill-deck [--force] [--font FACE] SHAPE_FILE FOLDER\n"
+           "       wq-drill-deck [--font FACE] --preview FILE.png SHAPE_FILE\n"
+           "Draws the 24 letter pictures a.bmp ... w.bmp, y.bmp into FOLDER (a copy of the\n"
+           "program folder's pic, say) and copies correct.bmp and incorrect.bmp from the\n"
+           "installed deck unless FOLDER has its own.\n"
+           "SHAPE_FILE: UTF-8 text (or UTF-16 with a byte order mark), one line per letter:\n"
+           "the letter, a blank, its shapes separated by blanks or commas, as in: a 春 夏\n"
+           "Lines starting with # are notes; x and z are skipped. A word ending in .png\n"
+           "or .bmp is a picture file for a shape with no character. Example: %1\n"
+           "FOLDER must be new, empty, or hold only a deck's pictures; --force writes into\n"
+           "any other folder (the installed deck's too, which an upgrade puts back).\n"
+           "--font FACE: the font family or file that holds Private Use characters.\n"
+           "--preview FILE.png: one sheet of the 24 pictures with their letters, nothing else.\n"
+           "On any problem it names the file and line, writes nothing and exits with 1.\n"
+           "The full rules: man wq-drill-deck.\n")
+            .arg(exampleShapeFile());
 }
 
 bool asksForHelp(const QStringList &arguments)
@@ -111,29 +216,33 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
         out << helpText();
         return kExitDone;
     }
-    QStringList names;
-    bool optionsEnd = false;
-    for (const QString &argument : arguments) {
-        if (!optionsEnd && argument == QLatin1String("--")) {
-            optionsEnd = true;
-        } else if (!optionsEnd && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-            err << QStringLiteral("%1: 不明的選項 %2 / unknown option %2 (--help)\n")
-                       .arg(kProgram, argument);
-            return kExitUsage;
-        } else {
-            names << argument;
-        }
-    }
-    if (names.size() != 2) {
-        err << QStringLiteral("%1: 需要字形檔和資料夾兩個參數 / needs two arguments, SHAPE_FILE "
-                              "FOLDER (--help)\n")
-                   .arg(kProgram);
+    QString usage;
+    const std::optional<Request> request = readArguments(arguments, &usage);
+    if (!request) {
+        err << kProgram << QLatin1String(": ") << usage << '\n';
         return kExitUsage;
     }
-    const QString &shapeFile = names[0];
-    const QString &folder = names[1];
+    QStringList named;
+    if (!request->font.isEmpty()) {
+        named = namedFaces(request->font, &usage);
+        if (!usage.isEmpty()) {
+            err << kProgram << QLatin1String(": ") << usage << '\n';
+            return kExitUsage;
+        }
+    }
+    const QString &shapeFile = request->shapeFile;
+    const QString &folder = request->folder;
+    // The folder first: a learner who gave the wrong one learns it before fixing the file.
+    FolderVerdict verdict;
+    if (request->preview.isEmpty()) {
+        verdict = judgeFolder(folder, QFileInfo(sample.correctPath).absolutePath(), request->force);
+        if (!verdict.ok()) {
+            sayProblems(folder, {{0, verdict.problem}}, err);
+            return kExitRefused;
+        }
+    }
 
-    const ShapeFile parsed = readShapeFile(shapeFile);
+    const ShapeFile parsed = readShapeFile(shapeFile, {!named.isEmpty()});
     for (const DeckProblem &note : parsed.notes)
         err << formatProblem(shapeFile, note) << '\n';
     if (!parsed.ok()) {
@@ -144,7 +253,7 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
     QList<QString> faces;
     QList<DeckProblem> problems;
     for (const LetterShapes &letter : parsed.letters) {
-        faces << pictureFace(letter.shapes);
+        faces << faceFor(letter.shapes, named);
         problems << checkShapes(letter, faces.back());
     }
     if (!problems.isEmpty()) {
@@ -155,31 +264,51 @@ int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, Q
     QList<LetterPicture> drawn;
     for (qsizetype i = 0; i < parsed.letters.size(); ++i) {
         const LetterShapes &letter = parsed.letters[i];
-        drawn.append({letter.letter, letter.line, drawLetterPicture(letter.shapes, faces[i])});
+        drawn.append({letter.letter, letter.line, drawLetterPicture(letter.shapes, faces[i]),
+                      letter.shapes});
     }
     if (const QList<DeckProblem> same = lookAlikes(drawn); !same.isEmpty()) {
         sayProblems(shapeFile, same, err);
         return kExitRefused;
     }
 
+    if (!request->preview.isEmpty()) {
+        if (const QString problem = writePreview(request->preview, contactSheet(drawn));
+            !problem.isEmpty()) {
+            sayProblems(request->preview, {{0, problem}}, err);
+            return kExitRefused;
+        }
+        for (const QString &note : faceNotes(parsed.letters, faces, named))
+            err << kProgram << QLatin1String(": ") << note << '\n';
+        out << kProgram << QLatin1String(": ")
+            << DeckText::tr("wrote the preview of %1 letter pictures to %2")
+                   .arg(drawn.size())
+                   .arg(request->preview)
+            << '\n';
+        return kExitDone;
+    }
+
     QList<DeckPicture> pictures;
     for (const LetterPicture &picture : std::as_const(drawn))
-        pictures.append(
-            {QString(QLatin1Char(picture.letter)) + QLatin1String(".bmp"), picture.image});
+        pictures.append({pictures::letterFileName(picture.letter), picture.image});
     QStringList folderNotes;
     if (const QString problem = writeDeck(folder, pictures, sample, &folderNotes);
         !problem.isEmpty()) {
         sayProblems(folder, {{0, problem}}, err);
         return kExitRefused;
     }
-    for (const QString &note : faceNotes(parsed.letters, faces))
+    for (const QString &note : faceNotes(parsed.letters, faces, named))
         err << kProgram << QLatin1String(": ") << note << '\n';
+    if (!verdict.note.isEmpty())
+        folderNotes.prepend(verdict.note);
     for (const QString &note : std::as_const(folderNotes))
         err << formatProblem(folder, {0, note}) << '\n';
-    out << QStringLiteral("%1: 已把 %2 張字母圖片寫入 %3 / wrote %2 letter pictures into %3\n")
-               .arg(kProgram)
-               .arg(pictures.size())
-               .arg(folder);
+    out << kProgram << QLatin1String(": ")
+        << DeckText::tr("wrote %1 letter pictures into %2").arg(pictures.size()).arg(folder)
+        << '\n';
+    out << kProgram << QLatin1String(": ")
+        << startLine(folder, QFileInfo(QFileInfo(sample.correctPath).absolutePath()).absolutePath())
+        << '\n';
     return kExitDone;
 }
 

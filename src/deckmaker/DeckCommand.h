@@ -1,7 +1,9 @@
 #pragma once
-// wq-drill-deck's command line: wq-drill-deck SHAPE_FILE FOLDER, or --help. Reads and checks the
-// whole shape file, draws the 24 letter pictures and puts them into the folder, or says what is
-// wrong (at most kMaxMessages lines) and changes nothing. Drawing needs a QGuiApplication.
+// wq-drill-deck's command line: wq-drill-deck [--force] [--font FACE] SHAPE_FILE FOLDER,
+// wq-drill-deck [--font FACE] --preview FILE.png SHAPE_FILE, or --help. Reads and checks the whole
+// shape file, draws the 24 letter pictures and puts them into the folder (or onto one preview
+// sheet), or says what is wrong (at most kMaxMessages lines) and changes nothing. Drawing needs a
+// QGuiApplication; the messages are in the language DeckText::useLanguageOf() chose.
 
 #include "DeckFolder.h"
 
@@ -21,7 +23,7 @@ inline constexpr int kMaxMessages = 30;
 
 QString helpText();
 
-// arguments: without the program name.
+// arguments: without the program name. sample: the deck installed with the program, beside it.
 int runDeckCommand(const QStringList &arguments, const SamplePictures &sample, QTextStream &out,
                    QTextStream &err);
 

@@ -1,6 +1,6 @@
 #include "DeckFolder.h"
 
-#include "DeckProblem.h"
+#include "DeckText.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,19 +28,6 @@ fs::path nativePath(const QString &path)
 QString errorText(const std::error_code &error)
 {
     return QString::fromLocal8Bit(error.message());
-}
-
-QString writePicture(const QString &path, const QImage &image)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        QImageWriter writer(&file, "bmp");
-        if (writer.write(image) && file.commit())
-            return {};
-        if (file.error() == QFileDevice::NoError)
-            return writer.errorString();
-    }
-    return file.errorString();
 }
 
 // The moves into an existing folder, each undone in reverse when a later one fails.
@@ -74,10 +61,8 @@ public:
                 fs::rename(source, target, error);
             if (error) {
                 undo();
-                return bilingual(
-                    QStringLiteral("無法放入 %1：%2；資料夾沒有改變").arg(name, errorText(error)),
-                    QStringLiteral("cannot put %1 in place: %2; the folder is unchanged")
-                        .arg(name, errorText(error)));
+                return DeckText::tr("cannot put %1 in place: %2; the folder is unchanged")
+                    .arg(name, errorText(error));
             }
             m_done.append({target, existed ? backup / target.filename() : fs::path()});
         }
@@ -109,6 +94,19 @@ private:
 
 } // namespace
 
+QString writePicture(const QString &path, const QImage &image, const char *format)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        QImageWriter writer(&file, format);
+        if (writer.write(image) && file.commit())
+            return {};
+        if (file.error() == QFileDevice::NoError)
+            return writer.errorString();
+    }
+    return file.errorString();
+}
+
 QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
                   const SamplePictures &sample, QStringList *notes)
 {
@@ -117,41 +115,24 @@ QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
     const QFileInfo info(target);
     const bool exists = info.exists();
     if (exists && !info.isDir())
-        return bilingual(QStringLiteral("不是資料夾"), QStringLiteral("not a folder"));
-    // `wq-drill-deck my.txt ~/wq-drill`, with /pic forgotten, would scatter the pictures beside
-    // the program.
-    if (exists &&
-        (QFileInfo(target + QLatin1String("/wq-drill")).isFile() ||
-         QFileInfo(target + QLatin1String("/wq-drill.exe")).isFile()) &&
-        QFileInfo(target + QLatin1String("/pic")).isDir()) {
-        const QString meant = QDir::cleanPath(folder) + QLatin1String("/pic");
-        return bilingual(
-            QStringLiteral("這是程式所在的資料夾，不是圖片資料夾；是不是要寫入 %1？").arg(meant),
-            QStringLiteral("this is the program's folder, not its picture folder: did you mean "
-                           "%1?")
-                .arg(meant));
-    }
+        return DeckText::tr("not a folder");
     const QString parent = info.absolutePath();
     if (!exists && !QFileInfo(parent).isDir())
-        return bilingual(QStringLiteral("上一層資料夾 %1 不存在").arg(parent),
-                         QStringLiteral("its parent folder %1 does not exist").arg(parent));
+        return DeckText::tr("its parent folder %1 does not exist").arg(parent);
 
     QTemporaryDir staging((exists ? target : parent) + QLatin1String("/.wq-drill-deck-XXXXXX"));
     if (!staging.isValid() && !exists)
-        return bilingual(QStringLiteral("無法在上一層資料夾 %1 裡建立資料夾：%2")
-                             .arg(parent, staging.errorString()),
-                         QStringLiteral("cannot create the folder in its parent folder %1: %2")
-                             .arg(parent, staging.errorString()));
+        return DeckText::tr("cannot create the folder in its parent folder %1: %2")
+            .arg(parent, staging.errorString());
     if (!staging.isValid())
-        return bilingual(QStringLiteral("無法寫入：%1").arg(staging.errorString()),
-                         QStringLiteral("cannot write in it: %1").arg(staging.errorString()));
+        return DeckText::tr("cannot write in it: %1").arg(staging.errorString());
 
     QStringList names;
     for (const DeckPicture &picture : pictures) {
-        if (const QString problem = writePicture(staging.filePath(picture.fileName), picture.image);
+        if (const QString problem =
+                writePicture(staging.filePath(picture.fileName), picture.image, "bmp");
             !problem.isEmpty())
-            return bilingual(QStringLiteral("無法寫入 %1：%2").arg(picture.fileName, problem),
-                             QStringLiteral("cannot write %1: %2").arg(picture.fileName, problem));
+            return DeckText::tr("cannot write %1: %2").arg(picture.fileName, problem);
         names << picture.fileName;
     }
     for (const QString &samplePath : {sample.correctPath, sample.incorrectPath}) {
@@ -160,21 +141,16 @@ QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
             continue; // the folder's own
         if (!QFileInfo::exists(samplePath)) {
             if (notes) {
-                notes->append(bilingual(
-                    QStringLiteral("範例圖片 %1 不存在，所以沒有 %2；練習時以文字代替")
-                        .arg(samplePath, name),
-                    QStringLiteral("the sample picture %1 is missing, so there is no %2; the drill "
-                                   "shows a word in its place")
-                        .arg(samplePath, name)));
+                notes->append(DeckText::tr("the sample picture %1 is missing, so there is no "
+                                           "%2; the drill shows a word in its place")
+                                  .arg(samplePath, name));
             }
             continue;
         }
         QFile source(samplePath);
         if (!source.copy(staging.filePath(name)))
-            return bilingual(QStringLiteral("無法從範例圖片 %1 複製 %2：%3")
-                                 .arg(samplePath, name, source.errorString()),
-                             QStringLiteral("cannot copy %1 from the sample picture %2: %3")
-                                 .arg(name, samplePath, source.errorString()));
+            return DeckText::tr("cannot copy %1 from the sample picture %2: %3")
+                .arg(name, samplePath, source.errorString());
         names << name;
     }
 
@@ -190,8 +166,7 @@ QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
     std::error_code error;
     fs::rename(nativePath(staging.path()), nativePath(target), error);
     if (error)
-        return bilingual(QStringLiteral("無法建立：%1").arg(errorText(error)),
-                         QStringLiteral("cannot create it: %1").arg(errorText(error)));
+        return DeckText::tr("cannot create it: %1").arg(errorText(error));
     staging.setAutoRemove(false);
     return {};
 }

@@ -25,10 +25,12 @@ struct SamplePictures
 
 // Writes the pictures into folder, creating the folder when its parent exists, and copies in
 // the sample's correct.bmp and incorrect.bmp unless the folder has its own. A sample picture that
-// is missing is left out, with a note in `notes`: the drill shows a word in its place. A folder
-// that holds the drill itself and a pic folder is the program's folder, not a picture folder, and
-// is refused. Returns what went wrong (one line, Chinese and English), or empty text when
-// everything is in place.
+// is missing is left out, with a note in `notes`: the drill shows a word in its place. Which
+// folders may be written is FolderRules' to judge, before. Returns what went wrong (one line), or
+// empty text when everything is in place.
+// Writes one picture whole or not at all; the problem in words, or empty.
+QString writePicture(const QString &path, const QImage &image, const char *format);
+
 QString writeDeck(const QString &folder, const QList<DeckPicture> &pictures,
                   const SamplePictures &sample, QStringList *notes = nullptr);
 

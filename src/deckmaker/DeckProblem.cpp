@@ -4,11 +4,6 @@
 
 namespace wq::deckmaker {
 
-QString bilingual(const QString &chinese, const QString &english)
-{
-    return chinese + QLatin1String(" / ") + english;
-}
-
 QString formatProblem(const QString &fileName, const DeckProblem &problem)
 {
     if (problem.line <= 0)
@@ -38,6 +33,17 @@ QString characterText(char32_t codePoint)
         return QStringLiteral("「%1」 (%2)")
             .arg(QString::fromUcs4(&codePoint, 1), codePointText(codePoint));
     }
+}
+
+QString letterList(const QStringList &letters)
+{
+    constexpr qsizetype kWithCommas = 10;
+    return letters.join(letters.size() > kWithCommas ? QLatin1String(" ") : QLatin1String(", "));
+}
+
+QString quoted(const QString &shape)
+{
+    return QStringLiteral("「%1」").arg(shape);
 }
 
 } // namespace wq::deckmaker

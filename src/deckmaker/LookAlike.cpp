@@ -1,5 +1,8 @@
 #include "LookAlike.h"
 
+#include "DeckText.h"
+#include "ShapePicture.h"
+#include "fonts/FontFamilies.h"
 #include "pictures/Deck.h"
 
 #include <QStringList>
@@ -7,6 +10,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace wq::deckmaker {
 
@@ -51,7 +55,101 @@ double difference(const QImage &first, const QImage &second, qsizetype firstInk,
     return double(differing) / double(ink);
 }
 
+// Dark pixels of a picture as the drill shows it at its smallest.
+QList<bool> inkMask(const QImage &grey)
+{
+    QList<bool> mask(qsizetype(grey.width()) * grey.height());
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            mask[qsizetype(y) * grey.width() + x] = row[x] < kInk;
+    }
+    return mask;
+}
+
+QList<bool> grown(const QList<bool> &mask, int width, int height, int radius)
+{
+    QList<bool> out(mask.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!mask[qsizetype(y) * width + x])
+                continue;
+            for (int dy = -radius; dy <= radius; ++dy) {
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if (dx * dx + dy * dy <= radius * radius && nx >= 0 && ny >= 0 && nx < width &&
+                        ny < height)
+                        out[qsizetype(ny) * width + nx] = true;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// The one character of a one-shape picture, or nothing.
+std::optional<char32_t> onlyCharacter(const QStringList &shapes)
+{
+    if (shapes.size() != 1)
+        return std::nullopt;
+    const QList<uint> codePoints = shapes.front().toUcs4();
+    if (codePoints.size() != 1)
+        return std::nullopt;
+    return char32_t(codePoints.front());
+}
+
 } // namespace
+
+bool isFormCharacter(char32_t c)
+{
+    return (c >= 0x2E80 && c <= 0x2EFF) || (c >= 0x2F00 && c <= 0x2FDF) ||
+           (c >= 0x31C0 && c <= 0x31EF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x2F800 && c <= 0x2FA1F);
+}
+
+double formDifference(const QImage &first, const QImage &second)
+{
+    const QImage a = asShown(first);
+    const QImage b = asShown(second);
+    if (a.size() != b.size())
+        return 1;
+    const QList<bool> inkA = inkMask(a);
+    const QList<bool> inkB = inkMask(b);
+    const QList<bool> nearA = grown(inkA, a.width(), a.height(), kFormTolerance);
+    const QList<bool> nearB = grown(inkB, b.width(), b.height(), kFormTolerance);
+    qsizetype countA = 0, countB = 0, farA = 0, farB = 0;
+    for (qsizetype i = 0; i < inkA.size(); ++i) {
+        countA += inkA[i];
+        countB += inkB[i];
+        farA += inkA[i] && !nearB[i];
+        farB += inkB[i] && !nearA[i];
+    }
+    if (countA == 0 || countB == 0)
+        return 1;
+    return std::max(double(farA) / double(countA), double(farB) / double(countB));
+}
+
+bool formsLookAlike(const QStringList &first, const QStringList &second)
+{
+    const std::optional<char32_t> a = onlyCharacter(first);
+    const std::optional<char32_t> b = onlyCharacter(second);
+    if (!a || !b || *a == *b || (!isFormCharacter(*a) && !isFormCharacter(*b)))
+        return false;
+    QStringList faces{installedKaiFace()};
+    for (const QString &family : {fonts::kMingFamily, fonts::kHeavyMingFamily})
+        faces << fonts::fullFaces(family);
+    faces.removeAll(QString());
+    faces.removeDuplicates();
+    for (const QString &face : std::as_const(faces)) {
+        if (!faceHasEvery(face, first) || !faceHasEvery(face, second))
+            continue;
+        if (formDifference(drawLetterPicture(first, face), drawLetterPicture(second, face)) <
+            kFormLookAlike)
+            return true;
+    }
+    return false;
+}
 
 double pictureDifference(const QImage &first, const QImage &second)
 {
@@ -75,7 +173,8 @@ QList<DeckProblem> lookAlikes(const QList<LetterPicture> &pictures)
     for (qsizetype j = 1; j < pictures.size(); ++j) {
         for (qsizetype i = 0; i < j; ++i) {
             if (group[j] != j ||
-                difference(shown[i], shown[j], ink[i], ink[j]) >= kLookAlikeDifference)
+                (difference(shown[i], shown[j], ink[i], ink[j]) >= kLookAlikeDifference &&
+                 !formsLookAlike(pictures[i].shapes, pictures[j].shapes)))
                 continue;
             group[j] = group[i];
         }
@@ -89,24 +188,15 @@ QList<DeckProblem> lookAlikes(const QList<LetterPicture> &pictures)
         }
         if (members.size() < 2)
             continue;
-        QStringList chinese;
-        QStringList english;
-        for (const qsizetype k : std::as_const(members)) {
-            chinese << QStringLiteral("字母 %1（第 %2 行）")
-                           .arg(pictures[k].letter)
-                           .arg(pictures[k].line);
-            english << QStringLiteral("letter %1 (line %2)")
-                           .arg(pictures[k].letter)
-                           .arg(pictures[k].line);
-        }
-        const QString last = english.takeLast();
+        QStringList named;
+        for (const qsizetype k : std::as_const(members))
+            named << DeckText::tr("%1 (line %2)").arg(pictures[k].letter).arg(pictures[k].line);
+        const QString last = named.takeLast();
+        const QString letters =
+            DeckText::tr("%1 and %2").arg(named.join(QLatin1String(", ")), last);
         problems.append(
             {pictures[members.back()].line,
-             bilingual(chinese.join(QStringLiteral("和")) +
-                           QStringLiteral("的圖片看起來一樣，練習時分不出來；請換一個字形"),
-                       QStringLiteral("the pictures of %1 and %2 look the same, so the drill could "
-                                      "not tell them apart; give them other shapes")
-                           .arg(english.join(QLatin1String(", ")), last))});
+             DeckText::tr("letters %1 look alike: give one of them other shapes").arg(letters)});
     }
     std::sort(problems.begin(), problems.end(),
               [](const DeckProblem &a, const DeckProblem &b) { return a.line < b.line; });

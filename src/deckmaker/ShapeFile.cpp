@@ -1,10 +1,13 @@
 #include "ShapeFile.h"
 
+#include "DeckText.h"
 #include "pictures/Deck.h"
 
 #include <QChar>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <algorithm>
 #include <array>
@@ -12,56 +15,17 @@
 
 namespace wq::deckmaker {
 
-bool isBlank(char32_t codePoint)
-{
-    return codePoint == U'\t' || QChar::category(codePoint) == QChar::Separator_Space;
-}
-
 namespace {
 
-// Names of the invisible characters a copy from a web page or a right-to-left text brings along.
-QString formatCharacterName(char32_t codePoint)
+QString fromUcs4(const QList<uint> &codePoints, qsizetype from = 0, qsizetype to = -1)
 {
-    switch (codePoint) {
-    case 0x00AD:
-        return QStringLiteral("SOFT HYPHEN");
-    case 0x061C:
-        return QStringLiteral("ARABIC LETTER MARK");
-    case 0x200B:
-        return QStringLiteral("ZERO WIDTH SPACE");
-    case 0x200C:
-        return QStringLiteral("ZERO WIDTH NON-JOINER");
-    case 0x200D:
-        return QStringLiteral("ZERO WIDTH JOINER");
-    case 0x200E:
-        return QStringLiteral("LEFT-TO-RIGHT MARK");
-    case 0x200F:
-        return QStringLiteral("RIGHT-TO-LEFT MARK");
-    case 0x202A:
-        return QStringLiteral("LEFT-TO-RIGHT EMBEDDING");
-    case 0x202B:
-        return QStringLiteral("RIGHT-TO-LEFT EMBEDDING");
-    case 0x202C:
-        return QStringLiteral("POP DIRECTIONAL FORMATTING");
-    case 0x202D:
-        return QStringLiteral("LEFT-TO-RIGHT OVERRIDE");
-    case 0x202E:
-        return QStringLiteral("RIGHT-TO-LEFT OVERRIDE");
-    case 0x2060:
-        return QStringLiteral("WORD JOINER");
-    case 0x2066:
-        return QStringLiteral("LEFT-TO-RIGHT ISOLATE");
-    case 0x2067:
-        return QStringLiteral("RIGHT-TO-LEFT ISOLATE");
-    case 0x2068:
-        return QStringLiteral("FIRST STRONG ISOLATE");
-    case 0x2069:
-        return QStringLiteral("POP DIRECTIONAL ISOLATE");
-    case 0xFEFF:
-        return QStringLiteral("BYTE ORDER MARK");
-    default:
-        return {};
+    QString text;
+    const qsizetype end = to < 0 ? codePoints.size() : std::min(to, codePoints.size());
+    for (qsizetype i = from; i < end; ++i) {
+        const char32_t codePoint = codePoints[i];
+        text += QString::fromUcs4(&codePoint, 1);
     }
+    return text;
 }
 
 // What is wrong with one character of a letter's line, or nothing.
@@ -70,32 +34,23 @@ std::optional<QString> characterProblem(char32_t codePoint, int column)
     const QString code = codePointText(codePoint);
     switch (QChar::category(codePoint)) {
     case QChar::Other_Control:
-        return bilingual(
-            QStringLiteral("第 %1 字是控制字元 %2").arg(column).arg(code),
-            QStringLiteral("character %1 is the control character %2").arg(column).arg(code));
+        return DeckText::tr("character %1 is the control character %2").arg(column).arg(code);
     case QChar::Other_Format: {
         const QString name = formatCharacterName(codePoint);
         const QString named = name.isEmpty() ? code : code + QLatin1String(" ") + name;
-        return bilingual(QStringLiteral("第 %1 字是看不見的格式字元 %2").arg(column).arg(named),
-                         QStringLiteral("character %1 is the invisible format character %2")
-                             .arg(column)
-                             .arg(named));
+        return DeckText::tr("character %1 is the invisible format character %2")
+            .arg(column)
+            .arg(named);
     }
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
-        return bilingual(
-            QStringLiteral("第 %1 字是分行字元 %2").arg(column).arg(code),
-            QStringLiteral("character %1 is the line separator %2").arg(column).arg(code));
+        return DeckText::tr("character %1 is the line separator %2").arg(column).arg(code);
     case QChar::Other_Surrogate:
-        return bilingual(
-            QStringLiteral("第 %1 字是落單的代理碼 %2").arg(column).arg(code),
-            QStringLiteral("character %1 is a lone surrogate half %2").arg(column).arg(code));
+        return DeckText::tr("character %1 is a lone surrogate half %2").arg(column).arg(code);
     case QChar::Other_NotAssigned:
-        return bilingual(
-            QStringLiteral("第 %1 字 %2 不是已定義的 Unicode 字元").arg(column).arg(code),
-            QStringLiteral("character %1, %2, is not an assigned Unicode character")
-                .arg(column)
-                .arg(code));
+        return DeckText::tr("character %1, %2, is not an assigned Unicode character")
+            .arg(column)
+            .arg(code);
     default:
         return std::nullopt;
     }
@@ -132,10 +87,29 @@ std::optional<char> keyLetter(char32_t first)
     return std::nullopt;
 }
 
-std::optional<char> keyLetter(const QString &word)
+// The key a line's first word gives: its letter, and whatever follows the letter and a key mark
+// written against it (`a=春` gives a and 春). No key for anything else.
+struct Key
+{
+    char letter = 0;
+    QString rest;        // after the letter (and its mark)
+    bool marked = false; // a key mark followed the letter
+};
+
+std::optional<Key> keyOf(const QString &word)
 {
     const QList<uint> codePoints = word.toUcs4();
-    return codePoints.isEmpty() ? std::nullopt : keyLetter(char32_t(codePoints.front()));
+    if (codePoints.isEmpty())
+        return std::nullopt;
+    const std::optional<char> letter = keyLetter(char32_t(codePoints.front()));
+    if (!letter)
+        return std::nullopt;
+    Key key{*letter, fromUcs4(codePoints, 1), false};
+    if (codePoints.size() > 1 && isKeyMark(codePoints[1])) {
+        key.rest = fromUcs4(codePoints, 2);
+        key.marked = true;
+    }
+    return key;
 }
 
 // The line without its note: a # after a separator starts a note that runs to the line's end.
@@ -143,19 +117,13 @@ QString withoutNote(const QString &line)
 {
     const QList<uint> codePoints = line.toUcs4();
     for (qsizetype i = 1; i < codePoints.size(); ++i) {
-        if (codePoints[i] == U'#' && isSeparator(codePoints[i - 1])) {
-            QString kept;
-            for (qsizetype k = 0; k < i; ++k) {
-                const char32_t codePoint = codePoints[k];
-                kept += QString::fromUcs4(&codePoint, 1);
-            }
-            return kept;
-        }
+        if (codePoints[i] == U'#' && isSeparator(codePoints[i - 1]))
+            return fromUcs4(codePoints, 0, i);
     }
     return line;
 }
 
-// Splits a checked line into words, at blanks and commas.
+// Splits a checked line into words, at blanks, commas and quote marks.
 QStringList words(const QString &line)
 {
     QStringList found;
@@ -191,183 +159,364 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+// Whether a word is a list's number: digits, perhaps with a full stop or a bracket (`1.`, `12)`).
+bool isListNumber(const QString &word)
+{
+    qsizetype digits = 0;
+    while (digits < word.size() && word[digits].isDigit())
+        ++digits;
+    if (digits == 0)
+        return false;
+    const QString rest = word.mid(digits);
+    return rest.isEmpty() || rest == QLatin1String(".") || rest == QLatin1String(")") ||
+           rest == QStringLiteral("．") || rest == QStringLiteral("、");
+}
+
+// A column header a spreadsheet or a tidy learner puts first: words of ASCII letters only, the
+// first of them longer than a letter (`key shapes`, `Key,Shapes`).
+bool isColumnHeader(const QStringList &found)
+{
+    if (found.isEmpty() || found.front().size() < 2)
+        return false;
+    return std::all_of(found.begin(), found.end(), [](const QString &word) {
+        return std::all_of(word.begin(), word.end(), [](QChar c) {
+            return c.unicode() < 0x80 && (c.isLetter() || c == u'_');
+        });
+    });
+}
+
+// "1, 2, 3", or the first few and how many in all.
+QString linesText(const QList<int> &lines)
+{
+    constexpr qsizetype kShown = 4;
+    QStringList shown;
+    for (qsizetype i = 0; i < std::min(kShown, lines.size()); ++i)
+        shown << QString::number(lines[i]);
+    QString text = shown.join(QLatin1String(", "));
+    if (lines.size() > kShown)
+        text += DeckText::tr(" … (%1 lines)").arg(lines.size());
+    return text;
+}
+
+bool isSkippedLetter(char letter)
+{
+    return !pictures::isDeckLetter(letter); // x and z
+}
+
 struct Parser
 {
+    ShapeFileOptions options;
     ShapeFile result;
     std::array<LetterShapes, pictures::kDeckLetterCount> seen{};
-    QList<int> skipped; // lines of x and z
+    QList<int> skipped;                     // lines of x and z
+    bool anyText = false;                   // a line that is not blank
+    int firstContentLine = 0;               // the first line that is neither blank nor a note
+    QList<int> numbered;                    // lines that start with a list's number
+    QString firstNumber;                    // the first of those numbers
+    QList<int> quoteLines;                  // lines whose quote marks were read as separators
+    QList<int> invisibleEnds;               // lines that ended in invisible format characters
+    QList<char32_t> invisibleCharacters;    // which ones, in order of first finding
+    QMap<char, QList<int>> repeats;         // a letter's later lines, beyond its first
+    QMap<char, QStringList> repeatedShapes; // every shape of a repeated letter, in file order
 
     void refuse(int line, const QString &text) { result.problems.append({line, text}); }
     // A refused line whose first word names a letter still gives that letter, so that the letter
     // is not reported missing as well.
-    void noteKey(int line, const QString &text);
+    void noteKey(int line, const QString &word);
 
-    void parseLine(int number, const QString &text);
+    void parseLine(int number, QString text);
+    // Checks the shapes of a key's line; false when the line is refused.
+    bool checkShapes(int number, char letter, const QStringList &shapes, const QString &line);
     void finish(int lineCount);
+    void sayPatterns();
+    void sayRepeats();
+    void saySharedShapes();
 };
 
-void Parser::noteKey(int line, const QString &text)
+void Parser::noteKey(int line, const QString &word)
 {
-    const QStringList found = words(withoutNote(text));
-    if (found.isEmpty())
-        return;
-    if (const std::optional<char> letter = keyLetter(found.front())) {
-        if (const int index = letterIndex(*letter); index >= 0 && seen[index].line == 0) {
-            seen[index].letter = *letter;
+    if (const std::optional<Key> key = keyOf(word)) {
+        if (const int index = letterIndex(key->letter); index >= 0 && seen[index].line == 0) {
+            seen[index].letter = key->letter;
             seen[index].line = line;
         }
     }
 }
 
-bool isSkippedLetter(char letter)
-{
-    return letter == 'x' || letter == 'z';
-}
-
-void Parser::parseLine(int number, const QString &text)
+void Parser::parseLine(int number, QString text)
 {
     const QString start = text.trimmed();
+    if (!start.isEmpty())
+        anyText = true;
     if (start.isEmpty() || start.startsWith(u'#'))
         return;
     if (const qsizetype bytes = text.toUtf8().size(); bytes > kMaxLineBytes) {
         refuse(number,
-               bilingual(
-                   QStringLiteral("這一行太長（%1 位元組，最多 %2）").arg(bytes).arg(kMaxLineBytes),
-                   QStringLiteral("line too long (%1 bytes, at most %2)")
-                       .arg(bytes)
-                       .arg(kMaxLineBytes)));
-        noteKey(number, text);
+               DeckText::tr("line too long (%1 bytes, at most %2)").arg(bytes).arg(kMaxLineBytes));
+        noteKey(number, words(withoutNote(text)).value(0));
         return;
     }
-    const QString line = withoutNote(text);
-    const QStringList found = words(line);
+    // Invisible format characters at the end of a line (a zero-width space from a web page,
+    // invisible in an editor) are dropped, with one note for the file.
+    QList<uint> codePoints = withoutNote(text).toUcs4();
+    bool droppedInvisible = false;
+    while (!codePoints.isEmpty() && (isBlank(codePoints.back()) ||
+                                     QChar::category(codePoints.back()) == QChar::Other_Format)) {
+        if (!isBlank(codePoints.back())) {
+            droppedInvisible = true;
+            if (!invisibleCharacters.contains(codePoints.back()))
+                invisibleCharacters << codePoints.back();
+        }
+        codePoints.removeLast();
+    }
+    if (droppedInvisible)
+        invisibleEnds << number;
+    const QString line = fromUcs4(codePoints);
+    QStringList found = words(line);
     if (found.isEmpty())
         return; // blanks only: Unicode spaces that QString::trimmed() does not know
+    if (firstContentLine == 0)
+        firstContentLine = number;
     // The drill never shows x or z: their lines, whatever they hold, are skipped.
-    if (found.front().toUcs4().size() == 1) {
-        if (const std::optional<char> letter = keyLetter(found.front());
-            letter && isSkippedLetter(*letter)) {
-            skipped << number;
-            return;
-        }
+    if (const std::optional<Key> key = keyOf(found.front());
+        key && isSkippedLetter(key->letter) && (key->rest.isEmpty() || key->marked)) {
+        skipped << number;
+        return;
+    }
+    // Numbered lines (`1. a 春`): told once for the file, and the letter still counts.
+    if (isListNumber(found.front()) && found.size() > 1 && keyOf(found[1])) {
+        if (numbered.isEmpty())
+            firstNumber = found.front();
+        numbered << number;
+        noteKey(number, found[1]);
+        return;
     }
     int column = 0;
-    for (const char32_t codePoint : line.toUcs4()) {
+    for (const char32_t codePoint : codePoints) {
         ++column;
         if (codePoint == U'\t')
             continue;
         if (const auto problem = characterProblem(codePoint, column)) {
             refuse(number, *problem);
-            noteKey(number, text);
+            noteKey(number, found.front());
             return;
         }
     }
-    const QString &word = found.front();
-    const std::optional<char> letter = keyLetter(word);
+    if (number == firstContentLine && isColumnHeader(found)) {
+        refuse(number, DeckText::tr("this line is a column header (%1), not a letter's line: "
+                                    "delete it")
+                           .arg(quoted(found.join(QLatin1Char(' ')))));
+        return;
+    }
+    const std::optional<Key> key = keyOf(found.front());
     // Enough of a long word to recognise it by.
     constexpr qsizetype kShownKeyLength = 12;
-    const QList<uint> keyCodePoints = word.toUcs4();
-    QString key;
-    for (qsizetype i = 0; i < std::min(keyCodePoints.size(), kShownKeyLength); ++i) {
-        const char32_t codePoint = keyCodePoints[i];
-        key += QString::fromUcs4(&codePoint, 1);
-    }
+    const QList<uint> keyCodePoints = found.front().toUcs4();
+    QString shownKey = fromUcs4(keyCodePoints, 0, kShownKeyLength);
     if (keyCodePoints.size() > kShownKeyLength)
-        key += QStringLiteral("…");
-    if (!letter) {
+        shownKey += QStringLiteral("…");
+    if (!key) {
         refuse(number,
-               bilingual(
-                   QStringLiteral("「%1」不是字母鍵；鍵是 a–w 或 y 其中一個字母").arg(key),
-                   QStringLiteral("unknown key 「%1」: a key is one letter, a–w or y").arg(key)));
+               DeckText::tr("unknown key %1: a key is one letter, a–w or y").arg(quoted(shownKey)));
         return;
     }
-    if (keyCodePoints.size() > 1) {
-        refuse(number,
-               bilingual(
-                   QStringLiteral("「%1」不是字母鍵；字母 %2 與字形之間要有空白")
-                       .arg(key)
-                       .arg(*letter),
-                   QStringLiteral("unknown key 「%1」: put a blank between the letter %2 and its "
-                                  "shapes")
-                       .arg(key)
-                       .arg(*letter)));
-        noteKey(number, QString(QLatin1Char(*letter)));
+    if (!key->rest.isEmpty() && !key->marked) {
+        refuse(number, DeckText::tr("unknown key %1: put a blank between the letter %2 and its "
+                                    "shapes")
+                           .arg(quoted(shownKey))
+                           .arg(key->letter));
+        noteKey(number, found.front());
         return;
     }
-    const int index = letterIndex(*letter);
+    if (line.contains(u'"') || line.contains(QStringLiteral("“")) ||
+        line.contains(QStringLiteral("”")) || line.contains(QStringLiteral("＂")))
+        quoteLines << number;
+    // The shapes: after the key and its mark, and after a mark that stands alone (`a : 春`).
+    QStringList shapes = found.mid(1);
+    if (!key->rest.isEmpty())
+        shapes.prepend(key->rest);
+    else if (!key->marked && !shapes.isEmpty() && shapes.front().toUcs4().size() == 1 &&
+             isKeyMark(shapes.front().toUcs4().front()))
+        shapes.removeFirst();
+    const int index = letterIndex(key->letter);
     if (seen[index].line > 0) {
-        refuse(
-            number,
-            bilingual(
-                QStringLiteral("字母 %1 重複（第 %2 行已有）").arg(*letter).arg(seen[index].line),
-                QStringLiteral("letter %1 given twice (already on line %2)")
-                    .arg(*letter)
-                    .arg(seen[index].line)));
+        repeats[key->letter] << number;
+        if (!repeatedShapes.contains(key->letter))
+            repeatedShapes[key->letter] = seen[index].shapes;
+        repeatedShapes[key->letter] << shapes;
         return;
     }
-    seen[index].letter = *letter;
+    seen[index].letter = key->letter;
     seen[index].line = number;
-    const QStringList shapes = found.mid(1);
+    if (checkShapes(number, key->letter, shapes, line))
+        seen[index].shapes = shapes;
+}
+
+bool Parser::checkShapes(int number, char letter, const QStringList &shapes, const QString &line)
+{
     if (shapes.isEmpty()) {
-        refuse(number, bilingual(QStringLiteral("字母 %1 沒有字形").arg(*letter),
-                                 QStringLiteral("letter %1 has no shape").arg(*letter)));
-        return;
+        // A lone mark that separates (`a 、`) is not a shape: say which.
+        for (const QString &mark : {QStringLiteral("、"), QStringLiteral("，"), QStringLiteral(","),
+                                    QStringLiteral("\"")}) {
+            if (line.contains(mark)) {
+                refuse(number, DeckText::tr("letter %1 has no shape: %2 only separates shapes; "
+                                            "write the shapes themselves")
+                                   .arg(letter)
+                                   .arg(quoted(mark)));
+                return false;
+            }
+        }
+        refuse(number, DeckText::tr("letter %1 has no shape").arg(letter));
+        return false;
     }
     for (const QString &shape : shapes) {
-        const char32_t first = shape.toUcs4().front();
-        if (isMark(first)) {
-            const QString code = codePointText(first);
-            refuse(
-                number,
-                bilingual(
-                    QStringLiteral("字形「%1」以組合符號 %2 開頭，它前面沒有字").arg(shape, code),
-                    QStringLiteral("shape 「%1」 starts with the combining mark %2, which "
-                                   "has no character to sit on")
-                        .arg(shape, code)));
-            return;
+        if (isPictureFileName(shape))
+            continue;
+        const QList<uint> codePoints = shape.toUcs4();
+        if (isPunctuationOnly(shape)) {
+            refuse(number, DeckText::tr("%1 is punctuation, not a shape: delete it, or keep only "
+                                        "blanks or commas between shapes")
+                               .arg(quoted(shape)));
+            return false;
+        }
+        if (isMark(codePoints.front())) {
+            refuse(number, DeckText::tr("shape %1 starts with the combining mark %2, which has no "
+                                        "character to sit on")
+                               .arg(quoted(shape), codePointText(codePoints.front())));
+            return false;
+        }
+        for (const char32_t codePoint : codePoints) {
+            if (isDescriptionCharacter(codePoint)) {
+                refuse(number, DeckText::tr("%1 describes a character's parts (%2): type the "
+                                            "character itself, or give a picture file of it")
+                                   .arg(quoted(shape), codePointText(codePoint)));
+                return false;
+            }
+            if (isPrivateUse(codePoint) && !options.privateUseFont) {
+                refuse(number, DeckText::tr("%1 is a Private Use character: name its font with "
+                                            "--font FAMILY-OR-FILE, or give a picture")
+                                   .arg(codePointText(codePoint)));
+                return false;
+            }
         }
     }
-    seen[index].shapes = shapes;
+    return true;
+}
+
+// The mistakes a whole file makes, each told once.
+void Parser::sayPatterns()
+{
+    if (!numbered.isEmpty()) {
+        refuse(numbered.front(),
+               DeckText::tr("%1 lines start with a number (%2): delete the numbers, so that "
+                            "each line starts with its letter")
+                   .arg(numbered.size())
+                   .arg(quoted(firstNumber)));
+    }
+    if (!invisibleEnds.isEmpty()) {
+        QStringList names;
+        for (const char32_t codePoint : std::as_const(invisibleCharacters)) {
+            const QString name = formatCharacterName(codePoint);
+            names << (name.isEmpty() ? codePointText(codePoint)
+                                     : codePointText(codePoint) + QLatin1Char(' ') + name);
+        }
+        result.notes.append({invisibleEnds.front(),
+                             DeckText::tr("dropped the invisible %1 at the end of line(s) %2")
+                                 .arg(names.join(QLatin1String(", ")), linesText(invisibleEnds))});
+    }
+    if (!quoteLines.isEmpty()) {
+        result.notes.append({quoteLines.front(),
+                             DeckText::tr("read the quote marks on line(s) %1 as separators; they "
+                                          "are not drawn")
+                                 .arg(linesText(quoteLines))});
+    }
+}
+
+// A letter on several lines: one line for the file, with the line that would be right.
+void Parser::sayRepeats()
+{
+    if (repeats.isEmpty())
+        return;
+    const char letter = repeats.firstKey();
+    const int first = seen[letterIndex(letter)].line;
+    const QString oneLine = quoted(QString(QLatin1Char(letter)) + QLatin1Char(' ') +
+                                   repeatedShapes[letter].join(QLatin1Char(' ')));
+    if (repeats.size() == 1) {
+        QList<int> lines{first};
+        lines << repeats[letter];
+        refuse(repeats[letter].front(),
+               DeckText::tr("letter %1 is on lines %2: a letter has one line; put all its shapes "
+                            "on it, as in %3")
+                   .arg(letter)
+                   .arg(linesText(lines), oneLine));
+        return;
+    }
+    int line = repeats.first().front();
+    for (const QList<int> &lines : std::as_const(repeats))
+        line = std::min(line, lines.front());
+    refuse(line, DeckText::tr("%1 letters are on more than one line: give each letter one line "
+                              "with all its shapes, as in %2")
+                     .arg(repeats.size())
+                     .arg(oneLine));
+}
+
+// Each shape belongs to one key: a shape on two keys is refused, naming both lines.
+void Parser::saySharedShapes()
+{
+    QMap<QString, const LetterShapes *> owner;
+    for (const LetterShapes &letter : std::as_const(seen)) {
+        for (const QString &shape : letter.shapes) {
+            const auto found = owner.constFind(shape);
+            if (found == owner.constEnd()) {
+                owner.insert(shape, &letter);
+            } else if ((*found)->letter != letter.letter) {
+                refuse(letter.line, DeckText::tr("shape %1 is on letter %2 (line %3) and letter "
+                                                 "%4 (line %5): each shape belongs to one key")
+                                        .arg(quoted(shape))
+                                        .arg((*found)->letter)
+                                        .arg((*found)->line)
+                                        .arg(letter.letter)
+                                        .arg(letter.line));
+            }
+        }
+    }
 }
 
 void Parser::finish(int lineCount)
 {
-    if (!skipped.isEmpty()) {
-        QStringList lines;
-        for (const int line : std::as_const(skipped))
-            lines << QString::number(line);
-        const QString list = lines.join(QLatin1String(", "));
-        result.notes.append(
-            {0, bilingual(QStringLiteral("略過字母 x、z 的行（第 %1 行）：練習時不會出現這兩個字母")
-                              .arg(list),
-                          QStringLiteral("skipped the lines of x and z (line%1 %2): the drill "
-                                         "never shows these letters")
-                              .arg(skipped.size() > 1 ? QStringLiteral("s") : QString(), list))});
+    if (!anyText) {
+        result.problems = {{0, DeckText::tr("the file is empty: write one line per letter key: the "
+                                            "letter, a blank, its shapes, as in a 春")}};
+        return;
     }
+    if (!skipped.isEmpty()) {
+        result.notes.append({0, DeckText::tr("skipped the lines of x and z (line(s) %1): the "
+                                             "drill never shows these letters")
+                                    .arg(linesText(skipped))});
+    }
+    sayPatterns();
+    sayRepeats();
     QStringList missing;
     for (std::size_t i = 0; i < seen.size(); ++i) {
         if (seen[i].line == 0)
             missing << QString(QLatin1Char(pictures::kDeckLetters[i]));
     }
     if (!missing.isEmpty()) {
-        const QString list = missing.join(QLatin1String(", "));
-        refuse(lineCount,
-               bilingual(QStringLiteral("檔案結束，卻沒有字母 %1 的行").arg(list),
-                         QStringLiteral("end of file, but no line for the letter%1 %2")
-                             .arg(missing.size() > 1 ? QStringLiteral("s") : QString(), list)));
+        refuse(
+            lineCount,
+            DeckText::tr("end of file, but no line for the letter(s) %1").arg(letterList(missing)));
     }
+    if (result.problems.isEmpty())
+        saySharedShapes();
+    std::stable_sort(result.problems.begin(), result.problems.end(),
+                     [](const DeckProblem &a, const DeckProblem &b) { return a.line < b.line; });
     if (result.problems.isEmpty())
         result.letters = QList<LetterShapes>(seen.begin(), seen.end());
 }
 
 } // namespace
 
-bool isSeparator(char32_t codePoint)
-{
-    return isBlank(codePoint) || codePoint == U',' || codePoint == U'，' || codePoint == U'、';
-}
-
-ShapeFile parseShapes(const QByteArray &bytes)
+ShapeFile parseShapes(const QByteArray &bytes, const ShapeFileOptions &options)
 {
     DecodedText decoded = decodeShapeText(bytes);
     if (decoded.problem) {
@@ -376,6 +525,7 @@ ShapeFile parseShapes(const QByteArray &bytes)
         return refused;
     }
     Parser parser;
+    parser.options = options;
     const QStringList lines = splitLines(decoded.text);
     int number = 0;
     for (const QString &line : lines)
@@ -384,41 +534,45 @@ ShapeFile parseShapes(const QByteArray &bytes)
     return parser.result;
 }
 
-ShapeFile readShapeFile(const QString &path)
+ShapeFile readShapeFile(const QString &path, const ShapeFileOptions &options)
 {
-    const auto refused = [](const QString &chinese, const QString &english) {
+    const auto refused = [](const QString &text) {
         ShapeFile file;
-        file.problems.append({0, bilingual(chinese, english)});
+        file.problems.append({0, text});
         return file;
     };
     const QFileInfo info(path);
     if (!info.exists())
-        return refused(QStringLiteral("找不到檔案"), QStringLiteral("no such file"));
+        return refused(DeckText::tr("no such file"));
     if (info.isDir())
-        return refused(QStringLiteral("這是資料夾，不是文字檔"),
-                       QStringLiteral("a folder, not a text file"));
+        return refused(DeckText::tr("a folder, not a text file"));
     // Pipes and devices could block or never end.
     if (!info.isFile())
-        return refused(QStringLiteral("不是一般檔案"), QStringLiteral("not a regular file"));
+        return refused(DeckText::tr("not a regular file"));
     const auto tooLarge = [&] {
-        return refused(QStringLiteral("檔案太大（超過 %1 位元組）").arg(kMaxFileBytes),
-                       QStringLiteral("file too large (more than %1 bytes); a shape file is a few "
-                                      "dozen lines")
+        return refused(DeckText::tr("file too large (more than %1 bytes); a shape file is a few "
+                                    "dozen lines")
                            .arg(kMaxFileBytes));
     };
     if (info.size() > kMaxFileBytes)
         return tooLarge();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refused(QStringLiteral("無法讀取：%1").arg(file.errorString()),
-                       QStringLiteral("cannot read it: %1").arg(file.errorString()));
+        return refused(DeckText::tr("cannot read it: %1").arg(file.errorString()));
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (bytes.size() > kMaxFileBytes)
         return tooLarge();
     if (file.error() != QFileDevice::NoError)
-        return refused(QStringLiteral("無法讀取：%1").arg(file.errorString()),
-                       QStringLiteral("cannot read it: %1").arg(file.errorString()));
-    return parseShapes(bytes);
+        return refused(DeckText::tr("cannot read it: %1").arg(file.errorString()));
+    ShapeFile parsed = parseShapes(bytes, options);
+    const QDir folder = info.absoluteDir();
+    for (LetterShapes &letter : parsed.letters) {
+        for (QString &shape : letter.shapes) {
+            if (isPictureFileName(shape))
+                shape = QDir::cleanPath(folder.absoluteFilePath(shape));
+        }
+    }
+    return parsed;
 }
 
 } // namespace wq::deckmaker

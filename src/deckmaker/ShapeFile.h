@@ -1,13 +1,20 @@
 #pragma once
 // The shape file: one line per letter key, the letter, blanks, then the shapes the letter's
 // picture shows (one or more characters each, separated by blanks or commas: `,` `，` `、`).
-// Blank lines and lines starting with # are ignored, and a # after a blank starts a note that
-// runs to the end of the line. The 24 letters the drill draws (a to w, and y) each appear exactly
-// once, in either case, as ASCII or full-width letters; lines for x and z, which the drill never
-// shows, are skipped with a note. Lines end in LF, CR LF or CR; the text is UTF-8 or UTF-16 with
-// a byte order mark (TextEncoding.h). Reading and checking the file needs no display.
+// A mark after the key (`a: 春`, `a=春`, `a - 夏`) is read as part of the key; double quote marks
+// (a spreadsheet's export) separate like commas. Blank lines and lines starting with # are
+// ignored, and a # after a blank starts a note that runs to the end of the line. The 24 letters
+// the drill draws (a to w, and y) each appear exactly once, in either case, as ASCII or
+// full-width letters; lines for x and z, which the drill never shows, are skipped with a note.
+// A word ending in .png or .bmp names a picture file for a shape that has no character (found
+// beside the shape file). Lines end in LF, CR LF or CR; the text is UTF-8 or UTF-16 with a byte
+// order mark (TextEncoding.h). Reading and checking the file needs no display.
+//
+// Mistakes that a whole file makes (a column header, numbered lines, one line per shape) are told
+// once, naming the pattern and what to do, never as one complaint per line.
 
 #include "DeckProblem.h"
+#include "ShapeCharacters.h"
 #include "TextEncoding.h"
 
 #include <QByteArray>
@@ -37,17 +44,17 @@ struct ShapeFile
     bool ok() const { return problems.isEmpty(); }
 };
 
-// The characters that separate a letter from its shapes and the shapes from each other: tab and
-// every Unicode space (the ideographic space of a full-width keyboard among them).
-bool isBlank(char32_t codePoint);
+struct ShapeFileOptions
+{
+    // Whether the learner named the font that holds their Private Use characters (--font):
+    // without it, such a character is refused.
+    bool privateUseFont = false;
+};
 
-// What separates shapes from each other: blanks, and the ASCII, full-width and ideographic commas
-// a learner copies from a list.
-bool isSeparator(char32_t codePoint);
+ShapeFile parseShapes(const QByteArray &bytes, const ShapeFileOptions &options = {});
 
-ShapeFile parseShapes(const QByteArray &bytes);
-
-// Reads at most kMaxFileBytes of a regular file and parses it.
-ShapeFile readShapeFile(const QString &path);
+// Reads at most kMaxFileBytes of a regular file and parses it. Picture file names among the
+// shapes are made absolute, relative to the shape file's folder.
+ShapeFile readShapeFile(const QString &path, const ShapeFileOptions &options = {});
 
 } // namespace wq::deckmaker

@@ -1,5 +1,7 @@
 #include "ShapePicture.h"
 
+#include "DeckText.h"
+#include "PictureShape.h"
 #include "fonts/FontFamilies.h"
 
 #include <QColor>
@@ -69,9 +71,38 @@ QStringList graphemes(const QString &text)
 QSizeF measure(const QString &shape, const QFont &font)
 {
     const QFontMetricsF metrics(font);
+    if (isPictureFileName(shape)) {
+        // As high as a line of text, as wide as the picture's proportions make it.
+        const QImage image = readPictureShape(shape).image;
+        if (image.isNull())
+            return {metrics.height(), metrics.height()};
+        return {metrics.height() * image.width() / image.height(), metrics.height()};
+    }
     const QRectF ink = inkPath(shape, font).boundingRect();
     return {std::max(metrics.horizontalAdvance(shape), ink.width()),
             std::max(metrics.height(), ink.height())};
+}
+
+// The shapes that are text, not picture files: the ones a face must have.
+QStringList textShapes(const QStringList &shapes)
+{
+    QStringList text;
+    for (const QString &shape : shapes) {
+        if (!isPictureFileName(shape))
+            text << shape;
+    }
+    return text;
+}
+
+bool hasPrivateUse(const QStringList &shapes)
+{
+    for (const QString &shape : shapes) {
+        const QList<uint> codePoints = shape.toUcs4();
+        if (std::any_of(codePoints.begin(), codePoints.end(),
+                        [](uint c) { return isPrivateUse(c); }))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -138,7 +169,7 @@ bool faceHasEvery(const QString &family, const QStringList &shapes)
     const QRawFont raw = rawFace(family);
     if (!raw.isValid())
         return false;
-    for (const QString &shape : shapes) {
+    for (const QString &shape : textShapes(shapes)) {
         for (const char32_t codePoint : shape.toUcs4()) {
             if (isVariationSelector(codePoint))
                 continue;
@@ -155,8 +186,11 @@ bool faceHasEvery(const QString &family, const QStringList &shapes)
     return true;
 }
 
-QString pictureFace(const QStringList &shapes)
+QString pictureFace(const QStringList &shapes, const QString &namedFace)
 {
+    // The learner's own font first; a Private Use character is drawn from it or not at all.
+    if (!namedFace.isEmpty() && (faceHasEvery(namedFace, shapes) || hasPrivateUse(shapes)))
+        return namedFace;
     if (const QString kai = installedKaiFace(); !kai.isEmpty() && faceHasEvery(kai, shapes))
         return kai;
     static const QStringList candidates = candidateFaces();
@@ -181,7 +215,7 @@ QFont pictureFont(const QString &face, int pixelSize)
 
 ShapeLayout layOutShapes(const QStringList &shapes)
 {
-    return layOutShapes(shapes, pictureFace(shapes));
+    return layOutShapes(shapes, pictureFace(shapes, {}));
 }
 
 ShapeLayout layOutShapes(const QStringList &shapes, const QString &face)
@@ -224,12 +258,18 @@ ShapeLayout layOutShapes(const QStringList &shapes, const QString &face)
 
 QList<DeckProblem> checkShapes(const LetterShapes &letter)
 {
-    return checkShapes(letter, pictureFace(letter.shapes));
+    return checkShapes(letter, pictureFace(letter.shapes, {}));
 }
 
 QList<DeckProblem> checkShapes(const LetterShapes &letter, const QString &face)
 {
     const int pixelSize = layOutShapes(letter.shapes, face).pixelSize;
+    for (const QString &shape : letter.shapes) {
+        if (isPictureFileName(shape)) {
+            if (const PictureShape picture = readPictureShape(shape); !picture.ok())
+                return {{letter.line, picture.error}};
+        }
+    }
     if (pixelSize < kMinPixelSize) {
         const QString size =
             QStringLiteral("%1 × %2").arg(kPictureSize.width()).arg(kPictureSize.height());
@@ -237,28 +277,17 @@ QList<DeckProblem> checkShapes(const LetterShapes &letter, const QString &face)
         const bool longShape =
             std::any_of(letter.shapes.begin(), letter.shapes.end(),
                         [](const QString &shape) { return graphemes(shape).size() > 1; });
-        return {
-            {letter.line,
-             bilingual(
-                 QStringLiteral("字母 %1 的字形太多或太長：在 %2 的圖裡只能畫到 %3 像素（至少要 "
-                                "%4）%5")
-                     .arg(letter.letter)
-                     .arg(size)
-                     .arg(pixelSize)
-                     .arg(kMinPixelSize)
-                     .arg(longShape ? QStringLiteral("；若是分開的字形，請以空白分開") : QString()),
-                 QStringLiteral("the shapes of letter %1 are too many or too long to read at "
-                                "%2: they would be %3 px (at least %4 px)%5")
-                     .arg(letter.letter)
-                     .arg(size)
-                     .arg(pixelSize)
-                     .arg(kMinPixelSize)
-                     .arg(longShape ? QStringLiteral("; put blanks between the shapes if they are "
-                                                     "separate")
-                                    : QString()))}};
+        const QString text = DeckText::tr("letter %1 has too many or too long shapes for %2: "
+                                          "they would be %3 px (at least %4 px)")
+                                 .arg(letter.letter)
+                                 .arg(size)
+                                 .arg(pixelSize)
+                                 .arg(kMinPixelSize);
+        return {{letter.line,
+                 longShape ? text + DeckText::tr("; put blanks between separate shapes") : text}};
     }
     const QFont font = pictureFont(face, kMeasureSize);
-    for (const QString &shape : letter.shapes) {
+    for (const QString &shape : textShapes(letter.shapes)) {
         // A character with its combining marks is checked as the reader sees it, whole.
         for (const QString &cluster : graphemes(shape)) {
             if (!everyGlyphFound(cluster, font)) {
@@ -271,16 +300,17 @@ QList<DeckProblem> checkShapes(const LetterShapes &letter, const QString &face)
                     }
                 }
                 const QString character = characterText(missing);
+                // A face is empty here only where no one face had every character; a face that
+                // lacks one is the face the learner named.
+                if (!face.isEmpty())
+                    return {
+                        {letter.line, DeckText::tr("the font %1 has no %2").arg(face, character)}};
                 return {
-                    {letter.line,
-                     bilingual(QStringLiteral("沒有已安裝的字型能畫 %1").arg(character),
-                               QStringLiteral("no installed font can draw %1").arg(character))}};
+                    {letter.line, DeckText::tr("no installed font can draw %1").arg(character)}};
             }
             if (inkPath(cluster, font).isEmpty()) {
                 const QString character = characterText(cluster.toUcs4().front());
-                return {{letter.line,
-                         bilingual(QStringLiteral("%1 畫出來是空白的").arg(character),
-                                   QStringLiteral("%1 draws nothing visible").arg(character))}};
+                return {{letter.line, DeckText::tr("%1 draws nothing visible").arg(character)}};
             }
         }
     }
@@ -289,7 +319,7 @@ QList<DeckProblem> checkShapes(const LetterShapes &letter, const QString &face)
 
 QImage drawLetterPicture(const QStringList &shapes)
 {
-    return drawLetterPicture(shapes, pictureFace(shapes));
+    return drawLetterPicture(shapes, pictureFace(shapes, {}));
 }
 
 QImage drawLetterPicture(const QStringList &shapes, const QString &face)
@@ -300,7 +330,19 @@ QImage drawLetterPicture(const QStringList &shapes, const QString &face)
     const QFont font = pictureFont(face, std::max(1, layout.pixelSize));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double lineHeight = QFontMetricsF(font).height();
     for (qsizetype i = 0; i < layout.centres.size(); ++i) {
+        if (isPictureFileName(shapes[i])) {
+            const QImage image = readPictureShape(shapes[i]).image;
+            if (image.isNull())
+                continue;
+            const QSizeF size(lineHeight * image.width() / image.height(), lineHeight);
+            QRectF box(QPointF(), size);
+            box.moveCenter(layout.centres[i]);
+            painter.drawImage(box, image);
+            continue;
+        }
         const QPainterPath path = inkPath(shapes[i], font);
         painter.fillPath(path.translated(layout.centres[i] - path.boundingRect().center()),
                          kInkColour);

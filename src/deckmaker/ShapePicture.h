@@ -41,7 +41,9 @@ bool faceHasEvery(const QString &family, const QStringList &shapes);
 // character, else the first installed face that has them all (the stand-ins of the drill's other
 // families first, then every installed family by name). Empty text when no one face has them
 // all: the picture is then drawn in the Kai face with Qt's per-character fallback.
-QString pictureFace(const QStringList &shapes);
+// A face the learner named (--font) comes first: used where it has every character, and always
+// for a picture with a Private Use character.
+QString pictureFace(const QStringList &shapes, const QString &namedFace = {});
 
 // The font a picture is drawn in: the face alone (no other face fills in for a character), or
 // shapeFont() for an empty face.

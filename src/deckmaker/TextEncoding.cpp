@@ -1,5 +1,7 @@
 #include "TextEncoding.h"
 
+#include "DeckText.h"
+
 #include <QStringDecoder>
 
 namespace wq::deckmaker {
@@ -127,17 +129,54 @@ QString utf16WithoutMark(QByteArrayView bytes)
 }
 
 // The one line for a file in another encoding: what it looks like, and how to save it as UTF-8.
-DeckProblem saveAsUtf8(const QString &chinese, const QString &english, const QString &iconvName,
+DeckProblem saveAsUtf8(const QString &what, const QString &iconvName,
                        const QString &otherIconvName = {})
 {
-    const QString other = otherIconvName.isEmpty() ? QString() : QStringLiteral("（或 %1）");
-    const QString otherEnglish = otherIconvName.isEmpty() ? QString() : QStringLiteral(" (or %1)");
-    return {0, bilingual(chinese + QStringLiteral("；請以 UTF-8 存檔（或 iconv -f %1%2 -t UTF-8 "
-                                                  "舊檔 > 新檔）")
-                                       .arg(iconvName, other.arg(otherIconvName)),
-                         english + QStringLiteral("; save the file as UTF-8 (or: iconv -f %1%2 -t "
-                                                  "UTF-8 OLD > NEW)")
-                                       .arg(iconvName, otherEnglish.arg(otherIconvName)))};
+    const QString other =
+        otherIconvName.isEmpty() ? QString() : QStringLiteral(" (or %1)").arg(otherIconvName);
+    return {0, DeckText::tr("%1; save the file as UTF-8 (or: iconv -f %2%3 -t UTF-8 OLD > NEW)")
+                   .arg(what, iconvName, other)};
+}
+
+// Where a note starts on the line that begins at `start`: a # at the line's start or after a
+// blank or a comma (ASCII, or the ideographic space and commas as UTF-8 writes them); -1 for none.
+qsizetype noteStart(QByteArrayView bytes, qsizetype start, qsizetype end)
+{
+    for (qsizetype i = start; i < end; ++i) {
+        if (bytes[i] != '#')
+            continue;
+        if (i == start || bytes[i - 1] == ' ' || bytes[i - 1] == '\t' || bytes[i - 1] == ',')
+            return i;
+        if (i - start >= 3) {
+            const QByteArrayView before = bytes.sliced(i - 3, 3);
+            if (before == "\xE3\x80\x80" || before == "\xEF\xBC\x8C" || before == "\xE3\x80\x81")
+                return i;
+        }
+    }
+    return -1;
+}
+
+// The text with every note that is not UTF-8 cut short after its #: a note is never drawn, so a
+// Latin-1 byte there (a name, a word of another language) does not refuse the file.
+QByteArray withoutBrokenNotes(QByteArrayView bytes)
+{
+    QByteArray kept;
+    qsizetype start = 0;
+    while (start <= bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        const qsizetype note = noteStart(bytes, start, end);
+        const qsizetype bad = firstInvalidUtf8(bytes.sliced(start, end - start));
+        if (note >= 0 && bad >= 0 && start + bad > note)
+            kept += bytes.sliced(start, note + 1 - start);
+        else
+            kept += bytes.sliced(start, end - start);
+        if (end < bytes.size())
+            kept += bytes[end];
+        start = end + 1;
+    }
+    return kept;
 }
 
 // The line and the byte within it of a byte of the file, both counted from 1; a line ends at LF,
@@ -195,40 +234,35 @@ DecodedText decodeShapeText(const QByteArray &bytes)
         QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
         if (decoder.hasError() || (bytes.size() % 2) != 0 || hasLoneSurrogate(text))
             return {{},
-                    DeckProblem{0, bilingual(QStringLiteral("UTF-16 文字中有不完整的字元；請以 "
-                                                            "UTF-8 存檔"),
-                                             QStringLiteral("UTF-16 text with a broken "
-                                                            "character; save the file as UTF-8"))}};
+                    DeckProblem{0, DeckText::tr("UTF-16 text with a broken character; save the "
+                                                "file as UTF-8")}};
         return {std::move(text), std::nullopt};
     }
     // A byte order mark at the start, as some editors write, is not part of the first line.
-    const QByteArrayView text =
-        bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
+    const QByteArray cleaned = withoutBrokenNotes(
+        bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes));
+    const QByteArrayView text(cleaned);
     if (const QString order = utf16WithoutMark(text); !order.isEmpty()) {
         return {
             {},
             saveAsUtf8(
-                QStringLiteral("看來是沒有位元組順序記號的 UTF-16%1 文字").arg(order),
-                QStringLiteral("it looks like UTF-16%1 text without a byte order mark").arg(order),
+                DeckText::tr("it looks like UTF-16%1 text without a byte order mark").arg(order),
                 QStringLiteral("UTF-16") + order)};
     }
     if (const qsizetype bad = firstInvalidUtf8(text); bad >= 0) {
         switch (guessLegacyEncoding(text)) {
         case LegacyEncoding::Big5:
             return {{},
-                    saveAsUtf8(QStringLiteral("不是 UTF-8 文字，看來是 Big5 編碼"),
-                               QStringLiteral("not UTF-8 text: it looks like Big5"),
+                    saveAsUtf8(DeckText::tr("not UTF-8 text: it looks like Big5"),
                                QStringLiteral("BIG5"))};
         case LegacyEncoding::Gb18030:
             return {{},
-                    saveAsUtf8(QStringLiteral("不是 UTF-8 文字，看來是 GB18030（GBK、GB2312）編碼"),
-                               QStringLiteral("not UTF-8 text: it looks like GB18030 (GBK, "
-                                              "GB2312)"),
+                    saveAsUtf8(DeckText::tr("not UTF-8 text: it looks like GB18030 (GBK, "
+                                            "GB2312)"),
                                QStringLiteral("GB18030"))};
         case LegacyEncoding::Big5OrGb18030:
             return {{},
-                    saveAsUtf8(QStringLiteral("不是 UTF-8 文字，看來是 Big5 或 GB18030 編碼"),
-                               QStringLiteral("not UTF-8 text: it looks like Big5 or GB18030"),
+                    saveAsUtf8(DeckText::tr("not UTF-8 text: it looks like Big5 or GB18030"),
                                QStringLiteral("BIG5"), QStringLiteral("GB18030"))};
         case LegacyEncoding::None:
             break;
@@ -238,14 +272,10 @@ DecodedText decodeShapeText(const QByteArray &bytes)
             QLatin1String("0x") +
             QString::number(quint8(text[bad]), 16).toUpper().rightJustified(2, u'0');
         return {{},
-                DeckProblem{line, bilingual(QStringLiteral("不是 UTF-8 文字（本行第 %1 個位元組是 "
-                                                           "%2）；請以 UTF-8 存檔")
-                                                .arg(byte)
-                                                .arg(value),
-                                            QStringLiteral("not UTF-8 text (byte %1 of the line "
-                                                           "is %2); save the file as UTF-8")
-                                                .arg(byte)
-                                                .arg(value))}};
+                DeckProblem{line, DeckText::tr("not UTF-8 text (byte %1 of the line is %2); save "
+                                               "the file as UTF-8")
+                                      .arg(byte)
+                                      .arg(value)}};
     }
     // Decoded with any later byte order mark kept, so that one inside the file is refused.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);

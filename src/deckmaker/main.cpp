@@ -2,6 +2,7 @@
 // that needs no display, so the command works from any terminal, with or without one.
 
 #include "DeckCommand.h"
+#include "DeckText.h"
 
 #include "pictures/PictureFolder.h"
 #include "platform/CommandLine.h"
@@ -29,14 +30,19 @@ int main(int argc, char *argv[])
     wq::platform::useUtf8Console();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (wq::deckmaker::asksForHelp(arguments))
+    if (wq::deckmaker::asksForHelp(arguments)) {
+        int coreArgc = argc > 0 ? 1 : 0;
+        const QCoreApplication core(coreArgc, argv);
+        wq::deckmaker::DeckText::useLanguageOf(QLocale::system());
         return wq::deckmaker::runDeckCommand(arguments, {}, out, err);
+    }
 
     wq::platform::preferNoDisplay();
     // The arguments are the command's own, not Qt's.
     int qtArgc = argc > 0 ? 1 : 0;
     qInstallMessageHandler(onlyErrors);
     QGuiApplication application(qtArgc, argv);
+    wq::deckmaker::DeckText::useLanguageOf(QLocale::system());
     // The sample deck beside the program (the link in bin/ leads here too).
     const wq::pictures::PictureFolder programFolder(QCoreApplication::applicationDirPath());
     return wq::deckmaker::runDeckCommand(

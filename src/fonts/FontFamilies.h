@@ -4,11 +4,10 @@
 // (brush) face and a heavy Ming face. The window draws its captions in them, wq-drill-deck its
 // letter pictures in the Kai face.
 //
-// The build cuts each stand-in down to the characters the drill itself draws
-// (tools/generators/make_font_subsets.py) and puts the subsets in the fonts folder beside the program. They
-// come first among the substitutes: a few hundred kilobytes to open instead of three font files
-// of 20 MB and more. A character outside a subset (a file name in a message, say) falls back to
-// the next substitute, the full face, as before.
+// The rows live in FontRows.facts, which the build reads too: it cuts each stand-in down to the
+// characters the drill itself draws, for the fonts folder beside the program. The subsets come
+// first among the substitutes (a few hundred kilobytes to open instead of font files of 20 MB
+// and more); a character outside one falls back to the full face.
 
 #include <QFont>
 #include <QString>

@@ -35,17 +35,17 @@ QString unusablePicturesText(const QList<PictureProblem> &problems)
         std::size_t last = first;
         while (last + 1 < kDeckLetters.size() && kDeckLetters[last + 1] == kDeckLetters[last] + 1)
             ++last;
-        letters << (last == first ? QStringLiteral("%1.bmp").arg(kDeckLetters[first])
-                                  : QStringLiteral("%1.bmp 至 %2.bmp")
-                                        .arg(kDeckLetters[first])
-                                        .arg(kDeckLetters[last]));
+        letters << (last == first ? letterFileName(kDeckLetters[first])
+                                  : QStringLiteral("%1 至 %2")
+                                        .arg(letterFileName(kDeckLetters[first]),
+                                             letterFileName(kDeckLetters[last])));
         first = last + 1;
     }
     return text + crlf +
-           QStringLiteral("本程式需要程式所在資料夾中的 pic 資料夾，內有 correct.bmp、"
-                          "incorrect.bmp 及 %1 共 %2 個圖片檔。"
-                          "無法讀取的字母圖片在抽到時會以文字代替。")
-               .arg(letters.join(QStringLiteral("、")))
+           QStringLiteral(
+               "本程式需要程式所在資料夾中的 pic 資料夾，內有 %1、%2 及 %3 共 %4 個圖片檔。"
+               "無法讀取的字母圖片在抽到時會以文字代替。")
+               .arg(correctFileName(), incorrectFileName(), letters.join(QStringLiteral("、")))
                .arg(PictureFolder(QString()).deckPaths().size());
 }
 

@@ -7,6 +7,8 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 namespace wq::pictures {
 
@@ -17,17 +19,17 @@ QString picturePath(const QString &programFolder, const QString &fileName)
 
 QString PictureFolder::correctPath() const
 {
-    return picturePath(m_programFolder, QStringLiteral("correct.bmp"));
+    return picturePath(m_programFolder, correctFileName());
 }
 
 QString PictureFolder::incorrectPath() const
 {
-    return picturePath(m_programFolder, QStringLiteral("incorrect.bmp"));
+    return picturePath(m_programFolder, incorrectFileName());
 }
 
 QString PictureFolder::letterPath(char letter) const
 {
-    return picturePath(m_programFolder, QChar(letter).toLower() + QLatin1String(".bmp"));
+    return picturePath(m_programFolder, letterFileName(letter));
 }
 
 QStringList PictureFolder::deckPaths() const
@@ -67,12 +69,8 @@ QString sizeProblem(const QSize &size)
 
 const QString kUnreadable = QStringLiteral("不是可讀取的圖片，或檔案已損毀");
 
-// Qt decodes a bitmap cut short in its pixels without complaint and leaves the rows it could not
-// read holding whatever the memory held before. An uncompressed bitmap's header tells how many
-// bytes its pixels take, so a short file is found from the header and the file's size. Compressed
-// bitmaps (run-length) cannot be judged this way and are left to the decoder.
-// The header is read from the reader's own open file, so the file is opened once; its position
-// is put back for the decoder.
+// Qt decodes a bitmap cut short in its pixels without complaint, so an uncompressed bitmap's
+// header and the file's size are compared here (run-length ones are left to the decoder).
 bool bitmapCutShort(QIODevice &file, const QSize &size)
 {
     if (!size.isValid() || file.isSequential())
@@ -107,6 +105,28 @@ bool bitmapCutShort(QIODevice &file, const QSize &size)
     return pixelsStart + rowBytes * size.height() > file.size();
 }
 
+// The size a bitmap's header claims, read from the reader's own open file: Qt refuses a header
+// past its own limit (16384 x 16384) without telling the size, which is then too large here too.
+QSize bitmapClaimedSize(QIODevice &file)
+{
+    if (file.isSequential())
+        return {};
+    const qint64 position = file.pos();
+    file.seek(0);
+    const QByteArray head = file.read(26);
+    file.seek(position);
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return {};
+    const auto byteAt = [&](int offset) { return quint32(quint8(head[offset])); };
+    const auto word = [&](int offset) { return byteAt(offset) | byteAt(offset + 1) << 8; };
+    const auto dword = [&](int offset) { return qint32(word(offset) | word(offset + 2) << 16); };
+    if (dword(14) == 12) // the old OS/2 header: 16-bit sides
+        return QSize(int(word(18)), int(word(20)));
+    // A negative height is a picture stored top row first.
+    const qint64 height = std::abs(qint64(dword(22)));
+    return QSize(dword(18), int(std::min<qint64>(height, std::numeric_limits<int>::max())));
+}
+
 // Checks the file and the header; on success the reader is ready to decode.
 QString openProblem(const QString &path, QImageReader &reader)
 {
@@ -116,27 +136,27 @@ QString openProblem(const QString &path, QImageReader &reader)
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead())
         return kUnreadable;
+    const QByteArray format = reader.format(); // a refused header makes the reader forget it
     const QSize size = reader.size();
     // canRead() looks at the first bytes only: a format that can tell its size but does not has a
     // header that is cut short or that it refuses.
-    if (!size.isValid() && reader.supportsOption(QImageIOHandler::Size))
+    if (!size.isValid() && reader.supportsOption(QImageIOHandler::Size)) {
+        if (format == "bmp" && reader.device()) {
+            if (QString problem = sizeProblem(bitmapClaimedSize(*reader.device()));
+                !problem.isEmpty())
+                return problem;
+        }
         return kUnreadable;
+    }
     if (QString problem = sizeProblem(size); !problem.isEmpty())
         return problem;
-    if (reader.format() == "bmp" && reader.device() && bitmapCutShort(*reader.device(), size))
+    if (format == "bmp" && reader.device() && bitmapCutShort(*reader.device(), size))
         return QStringLiteral("圖片檔不完整（圖片資料被截斷）");
     return {};
 }
 
-} // namespace
-
-// The memory a picture of the reader's size and format is decoded into, every pixel blank: the
-// lent picture's when it fits, new memory otherwise. A decoder that runs out of data part way
-// (a run-length bitmap cut short, for one) reports success and leaves the pixels it never
-// reached as they were, so they must not hold the last picture, nor whatever a fresh allocation
-// happens to hold. Blank is white, or colour 0 of a picture with a colour table (whose colours
-// are the file's own only once it is decoded). A format that cannot tell its pixel format before
-// decoding gets no memory here and is decoded into memory of its own.
+// The memory to decode into (the lent picture's when it fits), blanked first: a decoder that runs
+// out of data part way leaves the pixels it never reached as they were.
 QImage blankTarget(const QImageReader &reader, QImage reuse)
 {
     const QSize size = reader.size();
@@ -155,6 +175,8 @@ QImage blankTarget(const QImageReader &reader, QImage reuse)
         target.fill(Qt::white);
     return target;
 }
+
+} // namespace
 
 LoadedPicture loadPicture(const QString &path, QImage reuse)
 {

@@ -40,17 +40,12 @@ struct LoadedPicture
     bool ok() const { return error.isEmpty(); }
 };
 
-// Largest picture the program decodes, checked against the header before any pixel is read, so
-// that a file claiming an enormous size costs nothing: 25 million pixels (100 MB at four bytes a
-// pixel, below Qt's own allocation limit), far more than a picture box of a few hundred pixels
-// can show.
+// Largest picture the program decodes, checked against the header before any pixel is read:
+// 25 million pixels (100 MB), below Qt's own allocation limit and far more than a box can show.
 inline constexpr qint64 kMaxPixels = 25'000'000;
 
-// Reads and decodes the file now. Any format Qt reads is accepted, whatever the file's name says.
-// A picture given in `reuse` lends its memory: a picture of the same size and format is decoded
-// into it rather than into newly allocated memory (the letter pictures all share one size).
-// Either way every pixel is blanked first, so a file whose pixels run out part way shows what it
-// holds and blank below, never the lent picture.
+// Reads and decodes the file now, in any format Qt reads. A picture of the same size and format
+// given in `reuse` lends its memory; a file cut short shows blank below, never the lent picture.
 LoadedPicture loadPicture(const QString &path, QImage reuse = QImage());
 
 // What is wrong with the file, judged from the file system and the picture's header alone

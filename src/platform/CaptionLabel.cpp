@@ -83,11 +83,8 @@ QFont CaptionLabel::drawnFont() const
             smaller.setPointSizeF(sizes[index]);
             return fitsIn(extentOf(text, smaller, box.width()), box, lines);
         };
-        // Every size tried loads the font at that size, so the search starts where the answer
-        // most likely is: text shrinks about in proportion to its size, which gives a guess from
-        // the room it takes at full size. From the guess it moves one size at a time, to the
-        // first size that fits: the same answer a search of the whole list gives, mostly after
-        // trying two sizes.
+        // Every size tried loads the font, so the search starts from a guess in proportion to the
+        // room taken at full size and moves one size at a time: the whole list's answer, sooner.
         qreal guess = full;
         if (atFull.widestLine > 0 && atFull.height > 0)
             guess = full * std::min(box.width() / atFull.widestLine, box.height() / atFull.height);

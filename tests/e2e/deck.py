@@ -11,7 +11,6 @@ Usage (through run.sh): deck.py PROGRAM PICTURE_FOLDER DECK_PROGRAM
 """
 
 import os
-import shutil
 import subprocess
 import sys
 
@@ -53,27 +52,24 @@ y 香
 def make_deck(desk):
     """The learner's path: a copy of the program folder, a shape file, the command into pic/."""
     workdir = desk.session.workdir
-    app = os.path.join(workdir, "app")
-    os.mkdir(app)
-    shutil.copy2(desk.program, os.path.join(app, "wq-drill"))
-    shutil.copytree(desk.picture_folder, os.path.join(app, "pic"))
+    program, pic = desk.copy_program()
     shapes = os.path.join(workdir, "shapes.txt")
     with open(shapes, "w", encoding="utf-8") as f:
         f.write(SHAPE_FILE)
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-    result = subprocess.run([os.path.abspath(desk.args[0]), shapes, os.path.join(app, "pic")],
+    result = subprocess.run([os.path.abspath(desk.args[0]), shapes, pic],
                             env=env, capture_output=True, text=True, timeout=60)
     if result.returncode != 0:
         raise Failure(f"wq-drill-deck ended with status {result.returncode}: "
                       f"{result.stderr.strip()}")
     log(result.stdout.strip())
     for letter in LETTERS:
-        with open(os.path.join(app, "pic", f"{letter}.bmp"), "rb") as made, \
+        with open(os.path.join(pic, f"{letter}.bmp"), "rb") as made, \
                 open(os.path.join(desk.picture_folder, f"{letter}.bmp"), "rb") as sample:
             if made.read() == sample.read():
                 raise Failure(f"{letter}.bmp is still the sample deck's picture")
-    return os.path.join(app, "wq-drill"), os.path.join(app, "pic")
+    return program, pic
 
 
 def own_deck(desk):

@@ -5,19 +5,18 @@ them both, and the drill plays on with a word in place of each picture.
 The program folder is a copy whose correct.bmp is missing and whose incorrect.bmp is a PNG with a
 sound header and damaged pixels: the first is found by the start-up check of the files' headers,
 the second only when it is decoded, once the window is on the screen. Checked from outside: one
-warning box, 圖片檔有問題, naming both files once and no other; Return closes it; no second box
-comes; a short period then counts a correct and a wrong key and ends in its summary.
+warning box, 圖片檔有問題, with the program's icon, naming both files once and no other; Return
+closes it; a short period then counts a correct and a wrong key and ends in its summary, and no
+second box has come.
 
 Usage (through run.sh): startup_message.py PROGRAM PICTURE_FOLDER
 """
 
 import os
-import shutil
 import sys
-import time
 
 import wqe2e
-from wqe2e import Failure, log, run, wait_for
+from wqe2e import Failure, log, output, run, wait_for
 
 TITLE = "圖片檔有問題"
 PERIOD_SECONDS = 6
@@ -33,18 +32,11 @@ def broken_png():
 
 
 def broken_deck(desk):
-    app = os.path.join(desk.session.workdir, "app")
-    os.mkdir(app)
-    shutil.copy2(desk.program, os.path.join(app, "wq-drill"))
-    fonts = os.path.join(os.path.dirname(desk.program), "fonts")
-    if os.path.isdir(fonts):
-        shutil.copytree(fonts, os.path.join(app, "fonts"))
-    pic = os.path.join(app, "pic")
-    shutil.copytree(desk.picture_folder, pic)
+    program, pic = desk.copy_program()
     os.remove(os.path.join(pic, "correct.bmp"))
     with open(os.path.join(pic, "incorrect.bmp"), "wb") as f:
         f.write(broken_png())
-    return os.path.join(app, "wq-drill"), pic
+    return program, pic
 
 
 def one_message(desk):
@@ -64,19 +56,24 @@ def one_message(desk):
     if text.count(os.path.join(pic, "correct.bmp") + "：") != 1:
         raise Failure("the message does not name the missing correct.bmp")
 
-    desk.display.focus(wait_for("the message's window",
-                                lambda: desk.display.windows(f"^{TITLE}$"), timeout=10)[0])
+    message = wait_for("the message's window", lambda: desk.display.windows(f"^{TITLE}$"),
+                       timeout=10)[0]
+    if "Icon (48 x 48)" not in output("xprop", "-id", message, "_NET_WM_ICON"):
+        raise Failure("the start-up message's window has no icon: it was set too late")
+    desk.display.focus(message)
     desk.display.keys("Return")
     wait_for("the message to close", lambda: not a11y.windows("alert"), timeout=10)
-    time.sleep(3)  # a second box came 1.4 s after the first, before the two became one
     window.expect_no_box()
-    log("one message, closed with Return; no second one")
+    log("one message, closed with Return")
 
-    # The drill goes on: the feedback boxes show words instead of the pictures.
+    # The drill goes on: the feedback boxes show words instead of the pictures. A second warning
+    # (one once came 1.4 s after the first) would be open at the summary or after it.
     window.start_custom_period(PERIOD_SECONDS)
     window.press_shown_letter()
     window.press_wrong_letter()
     window.finish_period(PERIOD_SECONDS)
+    window.expect_no_box()
+    log("no second message through the period")
     window.leave_program()
 
 

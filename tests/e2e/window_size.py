@@ -109,6 +109,13 @@ def window_size(desk):
     expect = desk.args[0]
     on = int(desk.args[1].removeprefix("on=")) if len(desk.args) > 1 else None
     window = desk.open_drill()
+    if desk.wayland and on is not None:
+        # The compositor tells the window its output only once it is on the screen; a window
+        # sized for another takes that output's size (mapped once more where it must be).
+        designed = DESIGNED_CLIENT[0]
+        window.settle(lambda handle: desk.display.output_of(handle) == on and (
+            (desk.display.place(handle)[2] == designed) == (expect == "full")),
+            f"the window sized for output {on}")
     scale = check_size(desk, window, expect, on)
     check_controls(window, scale)
 

@@ -81,8 +81,8 @@ else
     fail "appstreamcli is not installed (tools/setup.sh installs it)"
 fi
 
-# lintian: Debian's own checks. Errors and warnings fail; informational tags are listed (the
-# README says why each one stays).
+# lintian: Debian's own checks. Errors and warnings fail; informational tags are listed (none
+# is expected: docs/testing.md).
 if command -v lintian >/dev/null; then
     lintian --fail-on error,warning --display-info --no-tag-display-limit "$deb" >"$out/lintian.log" 2>&1
     status=$?

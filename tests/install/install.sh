@@ -45,6 +45,26 @@ if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work" \
 else
     fail "bin/wq-drill-deck did not make a deck: $(cat "$work/log")"
 fi
+# The example shape file is installed, named in --help, and previews as a sheet; the installed
+# deck itself is not overwritten unasked.
+example=$prefix/share/doc/wq-drill/examples/shapes-example.txt
+[ -f "$example" ] && ok "share/doc/wq-drill/examples/shapes-example.txt" || fail "no example shape file"
+"$prefix/bin/wq-drill-deck" --help | grep -qF "$example" && ok "--help names the example" ||
+    fail "--help does not name $example"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work" \
+    "$prefix/bin/wq-drill-deck" --preview "$work/sheet.png" "$example" >"$work/log" 2>&1 &&
+    [ "$(file -b --mime-type "$work/sheet.png")" = image/png ] &&
+    ok "the example previews as a sheet" || fail "the example does not preview: $(cat "$work/log")"
+before=$(find "$prefix/lib/wq-drill/pic" -type f -exec md5sum {} + | sort)
+if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work" \
+        "$prefix/bin/wq-drill-deck" "$example" "$prefix/lib/wq-drill/pic" >"$work/log" 2>&1; then
+    fail "the installed deck was overwritten unasked"
+elif grep -qF 'an upgrade puts the installed deck back' "$work/log" &&
+    [ "$(find "$prefix/lib/wq-drill/pic" -type f -exec md5sum {} + | sort)" = "$before" ]; then
+    ok "the installed deck is refused, unchanged"
+else
+    fail "the installed deck: $(cat "$work/log")"
+fi
 rm -rf "$work"
 
 # Menu entry and icon.

@@ -6,6 +6,11 @@ WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 export WINEPREFIX=${WQ_WINEPREFIX:?the tests name their Wine prefix in WQ_WINEPREFIX}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export WINEARCH=win64
+# Wine keeps the QT_* variables (meant for the Unix Qt) from Windows programs and hands them
+# WINEQT_* under the name QT_*: the tests' Qt settings (the platform, its fonts) go that way.
+for name in ${!QT_@}; do
+    export "WINE$name=${!name}"
+done
 
 # Makes the prefix once; the tests of one build share it, one at a time.
 wine_prefix_ready() {

@@ -4,10 +4,11 @@
 // drawing of the letter picture's size of the keyboard's letter area with that one key lit up and,
 // below it, two resting hands with the finger that presses the key lit up in the same colour. No
 // letters are printed anywhere: the learner has to know where the key is. It also writes
-// correct.bmp and incorrect.bmp (153 x 121), the green and red verdict pictures. Everything is
-// drawn here, by code, so the build needs no picture files. The output is the same byte for byte on
-// every run.
+// correct.bmp and incorrect.bmp at the feedback pictures' size, the green and red verdict pictures.
+// Everything is drawn here, by code, so the build needs no picture files. The output is the same
+// byte for byte on every run.
 
+#include "fonts/FontFamilies.h"
 #include "pictures/Deck.h"
 
 #include <QColor>
@@ -33,8 +34,8 @@ namespace {
 
 constexpr int letterWidth = wq::pictures::kLetterPictureSize.width();
 constexpr int letterHeight = wq::pictures::kLetterPictureSize.height();
-constexpr int verdictWidth = 153;
-constexpr int verdictHeight = 121;
+constexpr int verdictWidth = wq::pictures::kFeedbackPictureSize.width();
+constexpr int verdictHeight = wq::pictures::kFeedbackPictureSize.height();
 
 // One key unit (key pitch) in pixels, the gap between neighbouring keys and the padding of the
 // keyboard case around the keys.
@@ -217,13 +218,13 @@ QImage letterPicture(char letter)
     return image;
 }
 
-// A family that can draw traditional Chinese, preferring the ones we know look good bold.
+// A family that can draw traditional Chinese: the window's Ming faces first.
 std::optional<QString> chineseFamily()
 {
     const QStringList installed = QFontDatabase::families(QFontDatabase::TraditionalChinese);
-    for (const char *wanted : {"AR PL UMing TW", "Noto Serif CJK TC", "AR PL UKai TW"}) {
-        if (installed.contains(QString::fromLatin1(wanted)))
-            return QString::fromLatin1(wanted);
+    for (const QString &wanted : wq::fonts::fullFaces(wq::fonts::kMingFamily)) {
+        if (installed.contains(wanted))
+            return wanted;
     }
     if (!installed.isEmpty())
         return installed.first();
@@ -326,8 +327,8 @@ int main(int argc, char **argv)
             ++failures;
     };
     for (const char letter : wq::pictures::kDeckLetters)
-        write(letterPicture(letter), QLatin1Char(letter) + QStringLiteral(".bmp"));
-    write(verdictPicture(Verdict::Correct, font), QStringLiteral("correct.bmp"));
-    write(verdictPicture(Verdict::Incorrect, font), QStringLiteral("incorrect.bmp"));
+        write(letterPicture(letter), wq::pictures::letterFileName(letter));
+    write(verdictPicture(Verdict::Correct, font), wq::pictures::correctFileName());
+    write(verdictPicture(Verdict::Incorrect, font), wq::pictures::incorrectFileName());
     return failures == 0 ? 0 : 1;
 }

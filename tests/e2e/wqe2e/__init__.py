@@ -17,6 +17,7 @@ window says through the accessibility tree, the way a screen reader does.
 """
 
 import os
+import shutil
 import sys
 
 from .accessibility import start_bus
@@ -70,6 +71,20 @@ class Desk:
         self.session.start_program(program or self.program, self.display.qt_platform, env)
         return Window(self.session, self.display, self.a11y,
                       picture_folder or self.picture_folder)
+
+    def copy_program(self):
+        """A copy of the program folder in the work folder, as a learner makes one (cp -r): the
+        program, pic/ and, where the build made them, the font subsets in fonts/. Returns the
+        copy's program and picture folder."""
+        app = os.path.join(self.session.workdir, "app")
+        os.mkdir(app)
+        program = os.path.join(app, os.path.basename(self.program))
+        shutil.copy2(self.program, program)
+        fonts = os.path.join(os.path.dirname(self.program), "fonts")
+        if os.path.isdir(fonts):
+            shutil.copytree(fonts, os.path.join(app, "fonts"))
+        shutil.copytree(self.picture_folder, os.path.join(app, "pic"))
+        return program, os.path.join(app, "pic")
 
     def screenshot(self, name):
         """With WQ_E2E_SHOTS set to a folder, leaves a screenshot of the whole screen there."""

@@ -63,10 +63,12 @@ class Window:
 
     # Places.
 
-    def settle(self):
+    def settle(self, until=None, what="the window to stay in place"):
         """Waits until the window's place and size, on the display and in the accessibility tree,
         have stayed the same for half a second: a window manager may still be placing it, and
-        the window may take another size once it knows its screen."""
+        the window may take another size once it knows its screen. With `until`, also until
+        until(handle) holds: what the learner waits for, such as the window sized for the output
+        it is on (a window mapped once more after that is seen only then)."""
         self.a11y.units = 1.0
         seen = []
 
@@ -82,8 +84,14 @@ class Window:
             except Failure:  # gone between the two questions: mapped once more
                 return False, None
             seen.append((self.handle, place, self.a11y.extents(self.frame)))
+            if until is not None and not until(self.handle):
+                return False, seen[-1]
             return len(seen) >= 6 and len(set(seen[-6:])) == 1, seen[-1]
-        wait_for("the window to stay in place", still, timeout=15, interval=0.1)
+        wait_for(what, still, timeout=30, interval=0.1)
+        eye = getattr(self, "eye", None)
+        if eye and (eye.window, eye.box) != (self.handle, self.box_of(self.picture)):
+            self.eye = LetterEye(self.display, self.handle, self.box_of(self.picture),
+                                 self.picture_folder)
 
     def box_of(self, obj):
         """An object's place in the window, in the display's pixels. (Qt 6.4 gives a

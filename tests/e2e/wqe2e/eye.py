@@ -66,7 +66,19 @@ class LetterEye:
         shot = self.display.grab(self.window, self.box)
         return shot if self.exact else coarse(shot, self.box[2:])
 
-    def look(self):
+    def look(self, timeout=10.0):
+        """The letter on show, once the box clearly shows one: a window uncovered a moment ago
+        (the input box just closed) may not be drawn again yet on a busy machine."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                return self.look_once()
+            except Failure:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.1)
+
+    def look_once(self):
         seen = still(self.screenshot)
         if self.exact:
             number = int.from_bytes(seen, "big")

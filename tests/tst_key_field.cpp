@@ -1,14 +1,10 @@
-// The platform side of keys and boxes: Qt keys turned into virtual-key codes, the key field that
-// reports every key (Tab, Enter and Space included) without moving the focus while a period runs
-// and lets Tab move the focus otherwise, that takes no input method and opens no menu, the
-// message and input boxes, and the feedback timer's restart.
-
-#include "ModalWatcher.h"
+// The key field: it reports every key (Tab, Enter and Space included) without moving the focus
+// while a period runs, lets Tab move the focus otherwise, takes no input method and opens no menu.
 
 #include "platform/KeyCodes.h"
 #include "platform/KeyField.h"
-#include "platform/QtPlatform.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QInputMethod>
@@ -18,9 +14,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
-
-#include <memory>
 
 using namespace wq;
 using platform::KeyField;
@@ -118,18 +111,13 @@ InputMethodAnswers askImEnabled(QWidget *widget)
     return answers;
 }
 
-const QString kSummary = QStringLiteral("---------- TIME OVER ----------\r\n\r\n正確 :  25\r\n\r\n"
-                                        "錯誤 :  3\r\n\r\n速度 : 0.417 字每秒");
-
 } // namespace
 
-class TestKeys : public QObject
+class TestKeyField : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void virtualKeyCode_data();
-    void virtualKeyCode();
     void keyFieldReportsEveryKey_data();
     void keyFieldReportsEveryKey();
     void keyFieldReportsAutoRepeats();
@@ -139,78 +127,9 @@ private Q_SLOTS:
     void keyFieldTakesNoInputMethod();
     void keyFieldOpensNoMenu_data();
     void keyFieldOpensNoMenu();
-    void summaryMessageShowsSevenLines();
-    void informationMessage();
-    void inputBoxReturnsTextOrEmpty_data();
-    void inputBoxReturnsTextOrEmpty();
-    void timerRestartsWhenSwitchedOnAgain();
 };
 
-void TestKeys::virtualKeyCode_data()
-{
-    QTest::addColumn<int>("qtKey");
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<int>("code");
-
-    // A letter key gives Qt::Key_A..Key_Z whether Shift or Caps Lock is on: one code each.
-    const char *const letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    for (int i = 0; i < 26; ++i) {
-        const char letter = letters[i];
-        QTest::addRow("%c", letter) << Qt::Key_A + i << Qt::KeyboardModifiers() << 65 + i;
-        QTest::addRow("Shift+%c", letter)
-            << Qt::Key_A + i << Qt::KeyboardModifiers(Qt::ShiftModifier) << 65 + i;
-    }
-    QTest::newRow("G is 71") << int(Qt::Key_G) << Qt::KeyboardModifiers() << 71;
-    QTest::newRow("Y is 89") << int(Qt::Key_Y) << Qt::KeyboardModifiers() << 89;
-    for (int i = 0; i < 10; ++i) {
-        QTest::addRow("digit %d", i) << Qt::Key_0 + i << Qt::KeyboardModifiers() << 48 + i;
-        QTest::addRow("keypad %d", i)
-            << Qt::Key_0 + i << Qt::KeyboardModifiers(Qt::KeypadModifier) << 96 + i;
-    }
-    QTest::newRow("Shift+1 gives !")
-        << int(Qt::Key_Exclam) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 49;
-    QTest::newRow("Shift+0 gives )")
-        << int(Qt::Key_ParenRight) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 48;
-    QTest::newRow("Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << 27;
-    QTest::newRow("F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers() << 112;
-    QTest::newRow("F12") << int(Qt::Key_F12) << Qt::KeyboardModifiers() << 123;
-    QTest::newRow("Shift") << int(Qt::Key_Shift) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 16;
-    QTest::newRow("Control") << int(Qt::Key_Control) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                             << 17;
-    QTest::newRow("Alt") << int(Qt::Key_Alt) << Qt::KeyboardModifiers(Qt::AltModifier) << 18;
-    QTest::newRow("Tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << 9;
-    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                               << 9;
-    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 13;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                                  << 13;
-    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << 32;
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << Qt::KeyboardModifiers() << 8;
-    QTest::newRow("left") << int(Qt::Key_Left) << Qt::KeyboardModifiers() << 37;
-    QTest::newRow("up") << int(Qt::Key_Up) << Qt::KeyboardModifiers() << 38;
-    QTest::newRow("right") << int(Qt::Key_Right) << Qt::KeyboardModifiers() << 39;
-    QTest::newRow("down") << int(Qt::Key_Down) << Qt::KeyboardModifiers() << 40;
-    QTest::newRow("keypad left, Num Lock off")
-        << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 37;
-    QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                              << 106;
-    QTest::newRow("Shift+8 gives *")
-        << int(Qt::Key_Asterisk) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 56;
-    QTest::newRow("Caps Lock") << int(Qt::Key_CapsLock) << Qt::KeyboardModifiers() << 20;
-    QTest::newRow("unknown key") << int(Qt::Key_unknown) << Qt::KeyboardModifiers() << 0;
-}
-
-void TestKeys::virtualKeyCode()
-{
-    QFETCH(int, qtKey);
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(int, code);
-
-    const QKeyEvent event(QEvent::KeyPress, qtKey, modifiers);
-    QCOMPARE(platform::virtualKeyCode(event), code);
-}
-
-void TestKeys::keyFieldReportsEveryKey_data()
+void TestKeyField::keyFieldReportsEveryKey_data()
 {
     QTest::addColumn<int>("qtKey");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -241,7 +160,7 @@ void TestKeys::keyFieldReportsEveryKey_data()
     QTest::newRow("Menu") << int(Qt::Key_Menu) << none << QList<int>{93};
 }
 
-void TestKeys::keyFieldReportsEveryKey()
+void TestKeyField::keyFieldReportsEveryKey()
 {
     QFETCH(int, qtKey);
     QFETCH(Qt::KeyboardModifiers, modifiers);
@@ -265,7 +184,7 @@ void TestKeys::keyFieldReportsEveryKey()
     QVERIFY(w.other->text().isEmpty());
 }
 
-void TestKeys::keyFieldReportsAutoRepeats()
+void TestKeyField::keyFieldReportsAutoRepeats()
 {
     KeyWindow w;
     QVERIFY(w.showWithFocusOnField());
@@ -283,7 +202,7 @@ void TestKeys::keyFieldReportsAutoRepeats()
         QCOMPARE(signal.at(0).toInt(), 72);
 }
 
-void TestKeys::keyFieldOutsideAPeriod_data()
+void TestKeyField::keyFieldOutsideAPeriod_data()
 {
     QTest::addColumn<int>("qtKey");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -305,7 +224,7 @@ void TestKeys::keyFieldOutsideAPeriod_data()
     QTest::newRow("Menu") << int(Qt::Key_Menu) << none << "field" << QList<int>{93};
 }
 
-void TestKeys::keyFieldOutsideAPeriod()
+void TestKeyField::keyFieldOutsideAPeriod()
 {
     QFETCH(int, qtKey);
     QFETCH(Qt::KeyboardModifiers, modifiers);
@@ -333,7 +252,7 @@ void TestKeys::keyFieldOutsideAPeriod()
     QCOMPARE(takeReported(spy).size(), 1);
 }
 
-void TestKeys::keyFieldTakesNoInputMethod_data()
+void TestKeyField::keyFieldTakesNoInputMethod_data()
 {
     QTest::addColumn<bool>("periodRuns");
     QTest::addColumn<bool>("focusAwayAndBack");
@@ -343,7 +262,7 @@ void TestKeys::keyFieldTakesNoInputMethod_data()
     QTest::newRow("focus away and back") << true << true;
 }
 
-void TestKeys::keyFieldTakesNoInputMethod()
+void TestKeyField::keyFieldTakesNoInputMethod()
 {
     QFETCH(bool, periodRuns);
     QFETCH(bool, focusAwayAndBack);
@@ -386,7 +305,7 @@ void TestKeys::keyFieldTakesNoInputMethod()
     QCOMPARE(spy.size(), 0);
 }
 
-void TestKeys::keyFieldOpensNoMenu_data()
+void TestKeyField::keyFieldOpensNoMenu_data()
 {
     QTest::addColumn<int>("reason");
 
@@ -395,7 +314,7 @@ void TestKeys::keyFieldOpensNoMenu_data()
     QTest::newRow("right mouse button") << int(QContextMenuEvent::Mouse);
 }
 
-void TestKeys::keyFieldOpensNoMenu()
+void TestKeyField::keyFieldOpensNoMenu()
 {
     QFETCH(int, reason);
 
@@ -416,139 +335,5 @@ void TestKeys::keyFieldOpensNoMenu()
     QCOMPARE(QApplication::focusWidget(), w.field);
 }
 
-void TestKeys::summaryMessageShowsSevenLines()
-{
-    QWidget window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    platform::QtDialogs dialogs(&window);
-
-    QList<test::SeenMessage> seen;
-    QWidget *parent = nullptr;
-    test::ModalWatcher watcher([&](QWidget *box) {
-        if (auto *message = qobject_cast<QMessageBox *>(box)) {
-            seen << test::readMessage(*message);
-            parent = message->parentWidget();
-            test::clickOk(*message);
-        }
-    });
-    dialogs.message(kSummary, platform::MessageIcon::None, QString());
-
-    QCOMPARE(seen.size(), 1);
-    const test::SeenMessage &box = seen.first();
-    QVERIFY2(!box.text.contains(QLatin1Char('\r')), qPrintable(box.text));
-    const QStringList lines = box.text.split(QLatin1Char('\n'));
-    QCOMPARE(lines,
-             (QStringList{QStringLiteral("---------- TIME OVER ----------"), QString(),
-                          QStringLiteral("正確 :  25"), QString(), QStringLiteral("錯誤 :  3"),
-                          QString(), QStringLiteral("速度 : 0.417 字每秒")}));
-    QCOMPARE(box.icon, QMessageBox::NoIcon);
-    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(box.okText, QStringLiteral("確定"));
-    // No title of its own: the program's name.
-    QVERIFY(!box.title.isEmpty());
-    QCOMPARE(box.title, QCoreApplication::applicationName());
-    QCOMPARE(parent, &window);
-}
-
-void TestKeys::informationMessage()
-{
-    QWidget window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    platform::QtDialogs dialogs(&window);
-
-    QList<test::SeenMessage> seen;
-    test::ModalWatcher watcher([&](QWidget *box) {
-        if (auto *message = qobject_cast<QMessageBox *>(box)) {
-            seen << test::readMessage(*message);
-            test::clickOk(*message);
-        }
-    });
-    dialogs.message(QStringLiteral("Program Last Modified at 2006/4/4 14:10 by Quorvel"),
-                    platform::MessageIcon::Information, QStringLiteral("Information"));
-
-    QCOMPARE(seen.size(), 1);
-    QCOMPARE(seen[0].text, QStringLiteral("Program Last Modified at 2006/4/4 14:10 by Quorvel"));
-    QCOMPARE(seen[0].title, QStringLiteral("Information"));
-    QCOMPARE(seen[0].icon, QMessageBox::Information);
-    QCOMPARE(seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(seen[0].okText, QStringLiteral("確定"));
-}
-
-void TestKeys::inputBoxReturnsTextOrEmpty_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<QString>("result");
-
-    QTest::newRow("OK") << QStringLiteral("45s") << true << QStringLiteral("45s");
-    QTest::newRow("OK with nothing typed") << QString() << true << QString();
-    QTest::newRow("Cancel") << QStringLiteral("30") << false << QString();
-}
-
-void TestKeys::inputBoxReturnsTextOrEmpty()
-{
-    QFETCH(QString, typed);
-    QFETCH(bool, ok);
-    QFETCH(QString, result);
-
-    QWidget window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    platform::QtDialogs dialogs(&window);
-
-    QString label, title, initialText;
-    QStringList buttonTexts;
-    int boxes = 0;
-    QVariant takesInputMethod;
-    test::ModalWatcher watcher([&](QWidget *box) {
-        if (auto *input = qobject_cast<QInputDialog *>(box)) {
-            ++boxes;
-            // The seconds may be typed with an input method.
-            if (auto *edit = input->findChild<QLineEdit *>())
-                takesInputMethod = edit->inputMethodQuery(Qt::ImEnabled);
-            label = input->labelText();
-            title = input->windowTitle();
-            initialText = input->textValue();
-            buttonTexts = {input->okButtonText(), input->cancelButtonText()};
-            input->setTextValue(typed);
-            if (ok)
-                input->accept();
-            else
-                input->reject();
-        }
-    });
-    const QString answer =
-        dialogs.input(QStringLiteral("請輸入時間單位 (秒)："), QStringLiteral("請輸入時間"));
-
-    QCOMPARE(boxes, 1);
-    QCOMPARE(label, QStringLiteral("請輸入時間單位 (秒)："));
-    QCOMPARE(title, QStringLiteral("請輸入時間"));
-    QCOMPARE(initialText, QString());
-    QCOMPARE(buttonTexts, (QStringList{QStringLiteral("確定"), QStringLiteral("取消")}));
-    QCOMPARE(takesInputMethod, QVariant(true));
-    QCOMPARE(answer, result);
-}
-
-void TestKeys::timerRestartsWhenSwitchedOnAgain()
-{
-    QTimer timer;
-    timer.setInterval(60'000);
-    platform::QtTimer adapter(&timer);
-    adapter.setEnabled(true);
-    QVERIFY(adapter.isEnabled());
-    QTest::qWait(1500);
-    const int before = timer.remainingTime();
-    QVERIFY2(before <= 59'500, qPrintable(QString::number(before)));
-
-    adapter.setEnabled(true); // on again while on: the interval starts over
-    QVERIFY(adapter.isEnabled());
-    QVERIFY2(timer.remainingTime() > before, qPrintable(QString::number(timer.remainingTime())));
-
-    adapter.setEnabled(false);
-    QVERIFY(!adapter.isEnabled());
-}
-
-QTEST_MAIN(TestKeys)
-#include "tst_keys.moc"
+QTEST_MAIN(TestKeyField)
+#include "tst_key_field.moc"

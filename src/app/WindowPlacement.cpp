@@ -1,0 +1,107 @@
+#include "WindowPlacement.h"
+
+#include "WindowScale.h"
+
+#include "platform/WindowFrame.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWindow>
+
+#include <utility>
+
+namespace wq::app {
+
+WindowPlacement::WindowPlacement(Desktop desktop, QObject *parent)
+    : QObject(parent), m_desktop(std::move(desktop))
+{
+}
+
+WindowPlacement::Desktop WindowPlacement::desktopOf(std::function<QWindow *(bool create)> window)
+{
+    Desktop desktop;
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland")))
+        desktop.placing = Placing::OnlyWhenMapped;
+    if (platform == QLatin1String("xcb")) {
+        // The window manager tells the frame of a window that exists, mapped or not.
+        desktop.toldFrame = [window] { return platform::requestedFrame(window(true)); };
+    }
+    desktop.shownFrame = [window] {
+        const QWindow *shown = window(false);
+        return shown ? shown->frameMargins() : QMargins();
+    };
+    return desktop;
+}
+
+QScreen *WindowPlacement::openingScreen()
+{
+    if (QScreen *underPointer = QGuiApplication::screenAt(QCursor::pos()))
+        return underPointer;
+    return QGuiApplication::primaryScreen();
+}
+
+qreal WindowPlacement::opening(const QSize &available)
+{
+    m_scale = fittingScale(available);
+    return m_scale;
+}
+
+WindowPlacement::Step WindowPlacement::shown(const QSize &available)
+{
+    return take(fittingScale(available), false);
+}
+
+WindowPlacement::Step WindowPlacement::entered(const QSize &available)
+{
+    const bool firstTold = !std::exchange(m_screenTold, true);
+    return take(fittingScale(available), firstTold && m_desktop.placing == Placing::OnlyWhenMapped);
+}
+
+WindowPlacement::Step WindowPlacement::take(qreal scale, bool mayRemap)
+{
+    if (scale == m_scale)
+        return Step::Keep;
+    m_scale = scale;
+    return mayRemap ? Step::Remap : Step::Resize;
+}
+
+qreal WindowPlacement::fittingScale(const QSize &available)
+{
+    // Where the designed window fits even with a generous allowance for the frame, nothing need
+    // be asked; otherwise the real frame decides.
+    if (windowScale(available, kFrameAllowance) == 1)
+        return 1;
+    return windowScale(available, frame());
+}
+
+QMargins WindowPlacement::frame()
+{
+    if (m_desktop.shownFrame) {
+        if (const QMargins shown = m_desktop.shownFrame(); !shown.isNull())
+            return shown;
+    }
+    if (!std::exchange(m_frameAsked, true) && m_desktop.toldFrame)
+        m_toldFrame = m_desktop.toldFrame();
+    return m_toldFrame.value_or(kFrameAllowance);
+}
+
+void WindowPlacement::follow(QWindow *window)
+{
+    const auto report = [this](Step step) { Q_EMIT stepped(step, m_scale); };
+    if (QScreen *screen = window->screen())
+        report(shown(screen->availableGeometry().size()));
+    // After the move that changed the screen is done: a size set while the window system is still
+    // moving the window is undone by the move.
+    connect(
+        window, &QWindow::screenChanged, this,
+        [report, this, watched = QPointer<QWindow>(window)] {
+            if (QScreen *screen = watched ? watched->screen() : nullptr)
+                report(entered(screen->availableGeometry().size()));
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace wq::app
