@@ -50,7 +50,7 @@ for round in new existing; do
     fi
     for letter in a b c d e f g h i j k l m n o p q r s t u v w y correct incorrect; do
         picture="$deck/$letter.bmp"
-        if ! identify -format '%m %w %h\n' "$picture" 2>/dev/null | grep -q '^BMP '; then
+        if ! identify -format '%m %w %h\n' "$picture" 2>/dev/null | grep -Eq '^BMP3? '; then
             echo "FAIL: $picture is not a bitmap after the $round round" >&2
             ls -la "$deck" >&2
             exit 1
