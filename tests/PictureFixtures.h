@@ -12,12 +12,11 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include "platform/SpecialFiles.h"
+
 #include <functional>
 #include <utility>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace wq::test {
 
@@ -235,11 +234,14 @@ inline bool makeFixture(const QString &path, const QString &kind)
     if (kind == QLatin1String("folder"))
         return QDir().mkpath(path);
     if (kind == QLatin1String("fifo"))
-        return mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+        return platform::makeFifo(path);
     if (kind == QLatin1String("link to /dev/zero"))
-        return QFile::link(QStringLiteral("/dev/zero"), path);
+        return !platform::endlessDevice().isEmpty() && QFile::link(platform::endlessDevice(), path);
     if (kind == QLatin1String("no permission"))
-        return writeFile(path, redBitmap()) && QFile::setPermissions(path, {});
+        // Where permissions do not bind this process (root; Windows, which may refuse to take
+        // them) the file is simply there to be read.
+        return writeFile(path, redBitmap()) &&
+               (QFile::setPermissions(path, {}) || !platform::permissionsBind());
     for (const auto &[name, bytes] : files) {
         if (kind == QLatin1String(name))
             return writeFile(path, bytes());
@@ -271,7 +273,7 @@ inline bool makeDeckFolder(const QString &folder, bool picFolder, const QStringL
 // Whether this process reads a file whatever its permissions say.
 inline bool runningAsRoot()
 {
-    return geteuid() == 0;
+    return !platform::permissionsBind();
 }
 
 } // namespace wq::test

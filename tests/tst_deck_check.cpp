@@ -41,9 +41,11 @@ void TestDeckCheck::checkNamesEachUnusableFileOnceInOrder_data()
     QTest::newRow("bitmaps cut in the header and in the pixels")
         << true << QStringList{"header cut:w.bmp", "pixels cut:b.bmp"}
         << QStringList{"b.bmp:" + kCutShort, "w.bmp:" + kUnreadable};
-    QTest::newRow("a FIFO and a link to a device, which must not hang")
-        << true << QStringList{"fifo:m.bmp", "link to /dev/zero:o.bmp"}
-        << QStringList{"m.bmp:" + kNotAFile, "o.bmp:" + kNotAFile};
+    if (wq::platform::systemHasFifos()) {
+        QTest::newRow("a FIFO and a link to a device, which must not hang")
+            << true << QStringList{"fifo:m.bmp", "link to /dev/zero:o.bmp"}
+            << QStringList{"m.bmp:" + kNotAFile, "o.bmp:" + kNotAFile};
+    }
     QTest::newRow("no read permission")
         << true << QStringList{"no permission:n.bmp"}
         << (root ? QStringList{} : QStringList{"n.bmp:" + kNoPermission});

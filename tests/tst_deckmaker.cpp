@@ -10,6 +10,7 @@
 #include "deckmaker/LookAlike.h"
 #include "deckmaker/ShapePicture.h"
 #include "fonts/FontFamilies.h"
+#include "platform/SpecialFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,8 +23,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <unistd.h>
 
 using namespace wq::deckmaker;
 using namespace wq::deckmaker::test;
@@ -542,21 +541,25 @@ void TestDeck::refusedFolder()
     } else if (kind == QLatin1String("no parent")) {
         folder = dir.filePath(QStringLiteral("nothing/pic"));
     } else if (kind == QLatin1String("proc")) {
-        folder = QStringLiteral("/proc/self");
+        folder = wq::platform::folderNoOneWritesIn();
+        if (folder.isEmpty())
+            QSKIP("no folder here that no one writes in");
     } else if (kind == QLatin1String("read-only")) {
-        if (::geteuid() == 0)
-            QSKIP("root writes into read-only folders");
+        if (!wq::platform::permissionsBind())
+            QSKIP("read-only folders take new files here");
         QVERIFY(QDir().mkdir(folder));
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     } else if (kind == QLatin1String("read-only parent")) {
-        if (::geteuid() == 0)
-            QSKIP("root writes into read-only folders");
+        if (!wq::platform::permissionsBind())
+            QSKIP("read-only folders take new files here");
         QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("locked"))));
         QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
                               QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         folder = dir.filePath(QStringLiteral("locked/pic"));
     } else if (kind == QLatin1String("proc parent")) {
-        folder = QStringLiteral("/proc/self/pic");
+        if (wq::platform::folderNoOneWritesIn().isEmpty())
+            QSKIP("no folder here that no one writes in");
+        folder = wq::platform::folderNoOneWritesIn() + QStringLiteral("/pic");
     } else if (kind == QLatin1String("unreadable sample")) {
         sample.correctPath = dir.filePath(QStringLiteral("correct.bmp"));
         QVERIFY(QDir().mkdir(sample.correctPath)); // a folder: there, but no file to copy
@@ -1211,6 +1214,8 @@ void TestDeck::linesFitTheTerminal()
 // says so and which face it drew in.
 void TestDeck::programWithoutKaiFace()
 {
+    if (!wq::platform::fontsChosenByFontconfig())
+        QSKIP("the fonts here are not fontconfig's to choose");
     QTemporaryDir dir;
     const QString shapes = dir.filePath(QStringLiteral("shapes.txt"));
     writeFile(shapes, shapeFile());

@@ -3,6 +3,7 @@
 
 #include "DeckMakerFixture.h"
 #include "deckmaker/ShapeFile.h"
+#include "platform/SpecialFiles.h"
 
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <functional>
 
-#include <sys/stat.h>
 
 using namespace wq::deckmaker;
 using namespace wq::deckmaker::test;
@@ -531,9 +531,13 @@ void TestDeckFile::readFile()
     } else if (kind == QLatin1String("folder")) {
         path = dir.path();
     } else if (kind == QLatin1String("fifo")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (!wq::platform::systemHasFifos())
+            QSKIP("no named pipes in folders here");
+        QVERIFY(wq::platform::makeFifo(path));
     } else if (kind == QLatin1String("device")) {
-        path = QStringLiteral("/dev/zero");
+        path = wq::platform::endlessDevice();
+        if (path.isEmpty())
+            QSKIP("no endless device here");
     } else if (kind == QLatin1String("huge")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

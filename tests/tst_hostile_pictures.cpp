@@ -140,10 +140,10 @@ void TestHostilePictures::initTestCase()
     QVERIFY(!jpegClaim.isEmpty());
     QVERIFY(writeFile(letterPath('i'), jpegClaim));
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("pic/k.bmp")));
-    QCOMPARE(mkfifo(QFile::encodeName(letterPath('m')).constData(), 0644), 0);
+    QVERIFY(wq::platform::makeFifo(letterPath('m')));
     QVERIFY(writeBitmap(letterPath('n'), 8, 8, grey));
     QVERIFY(QFile::setPermissions(letterPath('n'), QFileDevice::Permissions()));
-    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), letterPath('o')));
+    QVERIFY(QFile::link(wq::platform::endlessDevice(), letterPath('o')));
     QVERIFY(writeFile(letterPath('q'), "This is no picture.\n"));
     // Qt takes a bitmap of up to 16384 pixels a side, which is still too much for the program.
     QVERIFY(writeFile(letterPath('r'), bitmapHeader(16384, 16384) + QByteArray(300, '\x7f')));

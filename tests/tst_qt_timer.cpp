@@ -19,6 +19,9 @@ void TestQtTimer::timerRestartsWhenSwitchedOnAgain()
 {
     QTimer timer;
     timer.setInterval(60'000);
+    // As precise as the window's timers: a coarse one of a minute counts in whole seconds on
+    // Windows, and its remaining time may come out shorter after the restart.
+    timer.setTimerType(Qt::PreciseTimer);
     platform::QtTimer adapter(&timer);
     adapter.setEnabled(true);
     QVERIFY(adapter.isEnabled());

@@ -23,6 +23,7 @@ user=learner
 # learner's clone may: a library leak once appeared only under long paths.
 deep=projects/practice-tools-for-the-shape-based-chinese-input-method/downloaded-from-the-project-page-in-december/a-clone-in-a-rather-deep-folder
 clean_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+windows_qt_cache=/var/cache/wq-drill/windows-qt # tools/windows/qt.sh's default
 
 say() { printf 'fresh-machine: %s\n' "$*"; }
 die() { say "FAIL: $*"; exit 1; }
@@ -35,6 +36,10 @@ mount_system() {
     mount --rbind /dev "$root/dev"
     mount -o bind,ro /sys "$root/sys"
     mount --bind /var/cache/apt/archives "$root/var/cache/apt/archives"
+    # Qt for Windows, which tools/windows/build.sh builds once (most of an hour) and keeps: the
+    # host's cache, at the same path, so that a machine that has built it once reuses it.
+    mkdir -p "$root$windows_qt_cache"
+    mount --bind "$windows_qt_cache" "$root$windows_qt_cache"
 }
 
 # Processes in this namespace other than this script (process 1) and its own subshells.
@@ -141,6 +146,7 @@ fi
 
 source "$repo/tools/setup.sh"
 install_packages debootstrap git >/dev/null
+mkdir -p "$windows_qt_cache"
 
 cache=${WQ_FRESH_CACHE:-/var/cache/wq-drill-fresh}
 pristine=$cache/$suite-minbase

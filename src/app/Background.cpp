@@ -1,66 +1,23 @@
 #include "Background.h"
 
+#include "platform/ImageMemory.h"
+
 #include <QImageReader>
 #include <QPainter>
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
 
 namespace wq::app {
 
 namespace {
 
-#ifdef Q_OS_LINUX
-// A 32-bit image in memory the kernel may back with huge pages: touching 3 MB of fresh 4 KB pages
-// costs more than decoding the picture. Ordinary memory where huge pages are off; null on failure.
-QImage imageInHugePages(const QSize &size)
-{
-    constexpr std::size_t hugePage = std::size_t(2) << 20;
-    const std::size_t bytesPerLine = std::size_t(size.width()) * 4;
-    const std::size_t bytes = bytesPerLine * std::size_t(size.height());
-    if (bytes == 0)
-        return {};
-    // One huge page more than needed, so that the pixels can start on a huge-page boundary.
-    const std::size_t length = (bytes + hugePage - 1) / hugePage * hugePage;
-    const std::size_t reserved = length + hugePage;
-    void *base =
-        mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (base == MAP_FAILED)
-        return {};
-    auto *pixels = reinterpret_cast<uchar *>((reinterpret_cast<quintptr>(base) + hugePage - 1) &
-                                             ~quintptr(hugePage - 1));
-    madvise(pixels, length, MADV_HUGEPAGE); // advice only: a refusal leaves ordinary pages
-    struct Mapping
-    {
-        void *base;
-        std::size_t length;
-    };
-    auto *mapping = new Mapping{base, reserved};
-    const auto release = [](void *info) {
-        auto *mapping = static_cast<Mapping *>(info);
-        munmap(mapping->base, mapping->length);
-        delete mapping;
-    };
-    QImage image(pixels, size.width(), size.height(), qsizetype(bytesPerLine), QImage::Format_RGB32,
-                 release, mapping);
-    if (image.isNull())
-        release(mapping);
-    return image;
-}
-#endif
-
 // Decodes the part of the picture the reader was set to clip. A 32-bit part of a megabyte or
-// more (the whole background) is decoded into huge pages where Linux offers them.
+// more (the whole background) is decoded into huge pages where the system offers them.
 QImage readPicture(QImageReader &reader)
 {
     QImage image;
-#ifdef Q_OS_LINUX
     const QSize size = reader.clipRect().size();
     if (qsizetype(size.width()) * size.height() * 4 >= (qsizetype(1) << 20) &&
         reader.imageFormat() == QImage::Format_RGB32)
-        image = imageInHugePages(size);
-#endif
+        image = platform::imageInHugePages(size);
     // An image of the size and format the reader produces is decoded into in place.
     if (!reader.read(&image))
         return {};

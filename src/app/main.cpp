@@ -5,10 +5,10 @@
 #include "Fonts.h"
 #include "Form1.h"
 
+#include "platform/Desktop.h"
 #include "platform/DesktopPlatform.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QStringList>
 
@@ -69,34 +69,17 @@ void startupMessages(QtMsgType type, const QMessageLogContext &context, const QS
     startupWords().append(message);
 }
 
-// With no session bus named in the environment, the D-Bus library would start one itself
-// (dbus-launch, for Qt's accessibility bridge): a daemon that outlives the program and files
-// written under ~/.dbus. The program writes nothing, so it uses the user's bus when there is one
-// and otherwise does without.
-void noSessionBusLaunch()
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return;
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray userBus = runtime + "/bus";
-    if (!runtime.isEmpty() && QFileInfo(QString::fromLocal8Bit(userBus)).exists())
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + userBus.toPercentEncoding("/*", "~"));
-    else
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    if (!wq::platform::displayNamed()) {
         sayNoDisplay();
         return EXIT_FAILURE;
     }
     // Arguments are not for Qt either: only the program name is passed on.
     int qtArgc = argc > 0 ? 1 : 0;
-    noSessionBusLaunch();
+    wq::platform::noSessionBusLaunch();
     wq::platform::preferDesktopPlatform();
     qInstallMessageHandler(startupMessages);
     QApplication application(qtArgc, argv);

@@ -18,9 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// From UTF-16, which the library turns into the system's own form: UTF-8 names on Linux, wide
+// names on Windows (where an 8-bit name would be in the ANSI code page and lose what it lacks).
 fs::path nativePath(const QString &path)
 {
-    return fs::path(QFile::encodeName(path).toStdString());
+    return fs::path(path.toStdU16String());
 }
 
 QString errorText(const std::error_code &error)

@@ -41,6 +41,17 @@ QString shellWord(const QString &path)
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
+// The drill's program in `folder`, under its Linux or its Windows name; empty when neither is there.
+QString drillProgramIn(const QString &folder)
+{
+    for (const QString &name : {QString(kDrillProgram), kDrillProgram + QLatin1String(".exe")}) {
+        const QString path = folder + QLatin1Char('/') + name;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
 } // namespace
 
 FolderVerdict judgeFolder(const QString &folder, const QString &installedDeck, bool force)
@@ -71,7 +82,7 @@ FolderVerdict judgeFolder(const QString &folder, const QString &installedDeck, b
     }
     // `wq-drill-deck my.txt ~/wq-drill`, with /pic forgotten, would scatter the pictures beside
     // the program.
-    if (QFileInfo(target + QLatin1Char('/') + kDrillProgram).isFile() &&
+    if (!drillProgramIn(target).isEmpty() &&
         QFileInfo(target + QLatin1Char('/') + kPictureFolderName).isDir()) {
         verdict.kind = FolderKind::Program;
         if (!force) {
@@ -118,8 +129,9 @@ FolderVerdict judgeFolder(const QString &folder, const QString &installedDeck, b
 QString startLine(const QString &folder, const QString &programFolder)
 {
     const QFileInfo target(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
-    const QString drill = target.absolutePath() + QLatin1Char('/') + kDrillProgram;
-    if (target.fileName() == kPictureFolderName && QFileInfo(drill).isExecutable())
+    const QString drill = drillProgramIn(target.absolutePath());
+    if (target.fileName() == kPictureFolderName && !drill.isEmpty() &&
+        QFileInfo(drill).isExecutable())
         return DeckText::tr("to drill with this deck, start: %1").arg(shellWord(drill));
     return DeckText::tr("to play it: cp -r %1 ~/wq-drill; make the deck in ~/wq-drill/pic; "
                         "run ~/wq-drill/wq-drill")

@@ -9,7 +9,7 @@
 
 namespace wq::deckmaker {
 
-// The drill's program, whose picture folder is the `pic` beside it.
+// The drill's program (wq-drill.exe on Windows), whose picture folder is the `pic` beside it.
 inline constexpr QLatin1StringView kDrillProgram("wq-drill");
 inline constexpr QLatin1StringView kPictureFolderName("pic");
 

@@ -1,10 +1,12 @@
-// wq-drill-deck's entry point. It opens no window: unless told otherwise, Qt runs on its
-// offscreen platform, so the command works from any terminal, with or without a display.
+// wq-drill-deck's entry point. It opens no window: unless told otherwise, Qt runs on a platform
+// that needs no display, so the command works from any terminal, with or without one.
 
 #include "DeckCommand.h"
 #include "DeckText.h"
 
 #include "pictures/PictureFolder.h"
+#include "platform/CommandLine.h"
+#include "platform/Desktop.h"
 
 #include <QGuiApplication>
 
@@ -24,9 +26,8 @@ void onlyErrors(QtMsgType type, const QMessageLogContext &, const QString &messa
 
 int main(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = wq::platform::commandArguments(argc, argv);
+    wq::platform::useUtf8Console();
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (wq::deckmaker::asksForHelp(arguments)) {
@@ -36,8 +37,7 @@ int main(int argc, char *argv[])
         return wq::deckmaker::runDeckCommand(arguments, {}, out, err);
     }
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    wq::platform::preferNoDisplay();
     // The arguments are the command's own, not Qt's.
     int qtArgc = argc > 0 ? 1 : 0;
     qInstallMessageHandler(onlyErrors);

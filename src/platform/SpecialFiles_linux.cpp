@@ -1,0 +1,40 @@
+#include "SpecialFiles.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace wq::platform {
+
+bool systemHasFifos()
+{
+    return true;
+}
+
+bool makeFifo(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+}
+
+QString endlessDevice()
+{
+    return QStringLiteral("/dev/zero");
+}
+
+QString folderNoOneWritesIn()
+{
+    return QStringLiteral("/proc/self");
+}
+
+bool permissionsBind()
+{
+    return ::geteuid() != 0;
+}
+
+bool fontsChosenByFontconfig()
+{
+    return true;
+}
+
+} // namespace wq::platform

@@ -1,0 +1,36 @@
+#include "SpecialFiles.h"
+
+namespace wq::platform {
+
+// Windows' named pipes live in a namespace of their own (\\.\pipe\), never in a folder.
+bool systemHasFifos()
+{
+    return false;
+}
+
+bool makeFifo(const QString &)
+{
+    return false;
+}
+
+QString endlessDevice()
+{
+    return {};
+}
+
+QString folderNoOneWritesIn()
+{
+    return {};
+}
+
+bool permissionsBind()
+{
+    return false;
+}
+
+bool fontsChosenByFontconfig()
+{
+    return false;
+}
+
+} // namespace wq::platform
