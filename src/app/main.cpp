@@ -81,6 +81,7 @@ int main(int argc, char *argv[])
     int qtArgc = argc > 0 ? 1 : 0;
     wq::platform::noSessionBusLaunch();
     wq::platform::preferDesktopPlatform();
+    wq::platform::preferFreeTypeGlyphs();
     qInstallMessageHandler(startupMessages);
     QApplication application(qtArgc, argv);
     qInstallMessageHandler(nullptr);

@@ -12,6 +12,11 @@ bool displayNamed();
 // nothing elsewhere.
 void noSessionBusLaunch();
 
+// Glyphs drawn by FreeType, as on Linux, where the learner has not chosen a platform: on Windows
+// the native engines space the window's bold faces wider, and a caption wraps otherwise than
+// designed. Nothing on Linux, where FreeType draws them already.
+void preferFreeTypeGlyphs();
+
 // For a program that opens no window: Qt's platform that needs no display, unless the user chose
 // one. On Windows the native platform needs none and brings the system's fonts.
 void preferNoDisplay();

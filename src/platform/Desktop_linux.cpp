@@ -30,6 +30,8 @@ void noSessionBusLaunch()
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
+void preferFreeTypeGlyphs() {}
+
 void preferNoDisplay()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

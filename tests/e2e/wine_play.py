@@ -27,7 +27,9 @@ START = (56, 552, 153, 41)
 LABEL1 = (784, 488, 153, 41)  # 正確 :  n
 LABEL2 = (776, 544, 153, 41)  # 錯誤 :  n
 LABEL3 = (776, 608, 242, 49)  # 時間尚餘 : n 秒, to the window's right edge
-RESULTS = (48, 600, 689, 113)  # the 成績 frame
+# The 成績 frame's four lines, inside its border: the frame itself is the style's (Fusion on Linux,
+# the Vista style on Windows, which draws the title on the border).
+RESULTS = (64, 624, 617, 73)
 KEYS = ["right", "right", "right", "wrong", "wrong", "Escape"]
 
 

@@ -43,7 +43,10 @@ for phrase in "wq-drill.exe" "SmartScreen" "Wine 8" "開始練習" "不需要系
     grep -q "$phrase" "$top/README.txt" || fail "README.txt does not say: $phrase"
 done
 # Our source is complete enough to build again.
-tar -tzf "$top/source/$name-source.tar.gz" | grep -qx "$name/tools/windows/build.sh" ||
+# (The list is read whole: grep -q leaving early would end tar with SIGPIPE, a failure under
+# pipefail.)
+source_files=$(tar -tzf "$top/source/$name-source.tar.gz")
+grep -qx "$name/tools/windows/build.sh" <<<"$source_files" ||
     fail "the source archive lacks tools/windows/build.sh"
 
 # The programs: 64-bit Windows programs that import Windows' own DLLs only.
