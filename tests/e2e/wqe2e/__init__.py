@@ -22,6 +22,7 @@ import sys
 
 from .accessibility import start_bus
 from .core import Failure, log, output, run, wait_for
+from .desktops import DESKTOPS
 from .display import X11, Sway, inside, parse_size
 from .drill import DESIGNED_CLIENT, PICTURE_BOX, Window, seconds_in
 from .eye import LETTERS
@@ -43,8 +44,11 @@ class Desk:
         self.args = args
         self.input_method = None
         screens = [parse_size(s) for s in os.environ.get("WQ_E2E_SCREENS", "1280x1024").split(",")]
-        if os.environ.get("WQ_E2E_DISPLAY", "x11") == "wayland":
-            self.display = Sway(session, screens)
+        kind = os.environ.get("WQ_E2E_DISPLAY", "x11")
+        if kind == "wayland":
+            self.display = Sway(session, screens, int(os.environ.get("WQ_E2E_PANEL") or 0))
+        elif kind in DESKTOPS:
+            self.display = DESKTOPS[kind](session, screens)
         else:
             self.display = X11(session, screens, os.environ.get("WQ_E2E_WINDOW_MANAGER") or None,
                                int(os.environ.get("WQ_E2E_PANEL") or 0))
