@@ -66,12 +66,13 @@ class Desk:
         self.input_method = im
         return im
 
-    def open_drill(self, program=None, picture_folder=None):
-        """Starts the drill and waits for its window; returns the Window."""
+    def open_drill(self, program=None, picture_folder=None, env=None):
+        """Starts the drill (with `env` added to its environment) and waits for its window;
+        returns the Window."""
         start_on = os.environ.get("WQ_E2E_START_ON")
         if start_on:
             self.display.aim_at(int(start_on))
-        env = dict(self.input_method.program_env) if self.input_method else {}
+        env = dict(self.input_method.program_env if self.input_method else {}, **(env or {}))
         self.session.start_program(program or self.program, self.display.qt_platform, env)
         return Window(self.session, self.display, self.a11y,
                       picture_folder or self.picture_folder)

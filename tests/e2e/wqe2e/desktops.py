@@ -171,6 +171,34 @@ class GnomeShell(XWaylandDesktop):
             return False, found.stdout + found.stderr
         wait_for("the overview to close", closed, timeout=30, interval=0.5)
 
+    def aim_at(self, monitor):
+        """The pointer to a monitor (1-based), where mutter opens a new window: moved through
+        mutter's remote-desktop interface, as a remote-desktop client moves it (XTest on
+        Xwayland moves only Xwayland's own pointer)."""
+        from gi.repository import Gio, GLib
+        if not hasattr(self, "remote"):
+            self.remote = Gio.DBusConnection.new_for_address_sync(
+                self.bus_address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+            def call(path, interface, method, args=None):
+                return self.remote.call_sync(
+                    "org.gnome.Mutter.RemoteDesktop", path, f"org.gnome.Mutter.{interface}",
+                    method, args, None, Gio.DBusCallFlags.NONE, 5000, None)
+            self.remote_call = call
+            session = wait_for("mutter's remote-desktop interface", lambda: call(
+                "/org/gnome/Mutter/RemoteDesktop", "RemoteDesktop", "CreateSession"),
+                timeout=20).unpack()[0]
+            call(session, "RemoteDesktop.Session", "Start")
+            self.remote_session = session
+        # Far to the top left (the pointer stops at the screen's edges), then to the middle of
+        # the monitor.
+        x, y, w, h = self.outputs()[monitor - 1]
+        for dx, dy in ((-100000, -100000), (x + w // 2, y + h // 2)):
+            self.remote_call(self.remote_session, "RemoteDesktop.Session",
+                             "NotifyPointerMotionRelative", GLib.Variant("(dd)", (dx, dy)))
+        log(f"the pointer is on monitor {monitor}")
+
 
 class KWin(XWaylandDesktop):
     """kwin_wayland --virtual with its Xwayland, and a 44 px panel along the bottom of the
