@@ -144,6 +144,12 @@ def window_size(desk):
     check_controls(window, scale)
     if maps is not None:
         check_maps(desk, maps)
+    if hasattr(desk.display, "allowed_actions"):
+        # The desktop's own title bar offers no maximize on the window that cannot grow.
+        actions = desk.display.allowed_actions(window.handle)
+        log(f"the title bar offers {sorted(actions)}")
+        if actions & {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}:
+            raise Failure(f"the desktop lets the learner maximize or resize the window: {actions}")
 
     window.start_custom_period(PERIOD_SECONDS)
     for _ in range(2):

@@ -127,6 +127,12 @@ class XWaylandDesktop(X11):
     def aim_at(self, monitor):
         raise Failure(f"{self.name}: a test cannot yet choose the monitor a window opens on")
 
+    def allowed_actions(self, window):
+        """What the window manager lets the learner do with the window (_NET_WM_ALLOWED_ACTIONS:
+        maximize, resize, ...), as the title bar it draws offers them."""
+        found = output("xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS")
+        return set(re.findall(r"_NET_WM_ACTION_(\w+)", found))
+
 
 class GnomeShell(XWaylandDesktop):
     """gnome-shell --headless with one virtual monitor per screen, on a session and a system
