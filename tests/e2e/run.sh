@@ -2,9 +2,9 @@
 # run.sh [OPTIONS] SCRIPT PROGRAM PICTURE_FOLDER [ARGS...]: runs one scenario of this folder
 # (play.py, window_size.py, keys.py, deck.py) against the built drill, on a private display the
 # scenario starts (Xvfb, a headless sway with --wayland, or a desktop's own compositor with
-# --desktop), with a private D-Bus session for the
-# accessibility bus and a temporary home. Exits with the scenario's status (0 when every check
-# held), and fails when anything it started is still running afterwards.
+# --desktop), with a private D-Bus session for the accessibility bus and a temporary home. Exits
+# with the scenario's status (0 when every check held), and fails when anything it started is
+# still running afterwards.
 #
 #   --wayland              a headless sway instead of Xvfb
 #   --desktop gnome|kde    headless gnome-shell or kwin_wayland with XWayland, the drill started
@@ -16,7 +16,8 @@
 #   --start-on N           the program starts with the pointer (X11) or focus (sway) on monitor N
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-usage() { echo "usage: run.sh [--wayland | --desktop gnome|kde] [--screens WxH[,WxH]] [--window-manager openbox]" \
+usage() { echo "usage: run.sh [--wayland | --desktop gnome|kde] [--screens WxH[,WxH]]" \
+    "[--window-manager openbox]" \
     "[--panel PIXELS] [--start-on N] SCRIPT PROGRAM PICTURE_FOLDER [ARGS...]" >&2; exit 2; }
 display=x11 screens=1280x1024 window_manager= panel= start_on=
 while [ $# -gt 0 ]; do
@@ -55,7 +56,9 @@ for tool in "${tools[@]}"; do
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || missing+=(/usr/libexec/at-spi-bus-launcher)
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=(python3-pyatspi)
-[ -n "$panel" ] || [ "$display" = kde ] && { /usr/bin/python3 -c 'import Xlib' 2>/dev/null || missing+=(python3-xlib); }
+if [ "$display" = kde ] || { [ -n "$panel" ] && [ "$display" = x11 ]; }; then
+    /usr/bin/python3 -c 'import Xlib' 2>/dev/null || missing+=(python3-xlib)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "run.sh: missing ${missing[*]} (tools/setup.sh installs them)" >&2
     exit 1
@@ -71,8 +74,8 @@ pycache_before=$(find "$here" -name __pycache__ | sort)
 
 # Debian's python, which has the GObject bindings; no bytecode written beside the scripts.
 # WQ_E2E_SESSION marks every process of the session (they inherit it), to find any left over.
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u AT_SPI_BUS_ADDRESS -u SWAYSOCK -u XAUTHORITY \
-    -u XDG_SESSION_TYPE -u XDG_CURRENT_DESKTOP \
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u AT_SPI_BUS_ADDRESS -u SWAYSOCK \
+    -u XAUTHORITY -u XDG_SESSION_TYPE -u XDG_CURRENT_DESKTOP \
     LC_ALL=C.UTF-8 PYTHONIOENCODING=utf-8 PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$here" \
     HOME="$home" XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/.config" \
     XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share" \

@@ -20,7 +20,8 @@ from .core import Failure, log, output, run, wait_for
 from .display import X11
 from .session import descendants
 
-SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>system</type>
@@ -48,7 +49,8 @@ def start_bus(session, name, kind):
             f.write(SYSTEM_BUS_CONFIG.format(path=path))
         args = ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile"]
     else:
-        args = ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address=unix:path={path}"]
+        args = ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                f"--address=unix:path={path}"]
     process = session.spawn(f"{name}-bus", args)
 
     def listening():
