@@ -15,7 +15,8 @@ TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick file
                openbox     # e2e: a window manager's frame
                python3-xlib x11-xserver-utils # e2e: a panel (tests/e2e/wqe2e/x11_panel.py), xrandr
                fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin # e2e: input methods
-               qt6-wayland sway wtype grim) # e2e on Wayland: the plugin, a compositor, keys, screenshots
+               qt6-wayland sway wtype grim # e2e on Wayland: the plugin, a compositor, keys, screenshots
+               gnome-shell kwin-wayland kwin-style-breeze xwayland libglib2.0-bin) # e2e: GNOME's and KDE's compositors, KDE's title bar, gdbus
 # tools/windows/build.sh: the cross compiler, Qt's source (dpkg-dev unpacks it), the installer maker,
 # git (the source archive shipped with the packages), imagemagick (the program's .ico); the tests
 # run the .exe files under Wine.

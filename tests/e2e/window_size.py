@@ -5,16 +5,19 @@ plays there to its results.
 EXPECT says what the screen calls for: `full`, the designed 1018 x 732 client area (the
 window with its real frame fits the screen's free area), or `smaller`, the whole window drawn
 smaller by one factor with its frame inside the screen's free area. With `on=N` the window must
-open on the Nth monitor (run.sh --start-on N points there first). Checked from outside: the
+open on the Nth monitor (run.sh --start-on N points there first). With `maps=N` (native
+Wayland) the program's protocol log (WAYLAND_DEBUG) must show the main window mapped N times
+once it has settled; the buffer sizes it committed are logged. Checked from outside: the
 window's place and size on the display, the frame the window manager gives it, every control
 inside the window in the accessibility tree, the letter picture's box where its designed place
 puts it at that scale; then the letter read from the screen at that size, counted keys, Esc,
 the summary message and the results, all inside the screen.
 
-Usage (through run.sh): window_size.py PROGRAM PICTURE_FOLDER full|smaller [on=N]
+Usage (through run.sh): window_size.py PROGRAM PICTURE_FOLDER full|smaller [on=N] [maps=N]
 """
 
 import os
+import re
 import sys
 
 import wqe2e
@@ -103,12 +106,33 @@ def check_controls(window, scale):
     log(f"Image3 at {reported} in the window")
 
 
+def check_maps(desk, maps):
+    """The main window's maps (xdg_surface.get_toplevel) and the sizes of the buffers committed
+    so far, from the program's protocol log: no other window is open yet."""
+    text = desk.session.log_tail("program", size=1 << 30)
+    toplevels = re.findall(r"-> xdg_surface@\d+\.get_toplevel\(", text)
+    sizes = []
+    for w, h in re.findall(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@\d+, \d+, "
+                           r"(\d+), (\d+),", text):
+        if not sizes or sizes[-1] != (int(w), int(h)):
+            sizes.append((int(w), int(h)))
+    log(f"the protocol log: mapped {len(toplevels)} time(s), buffers of {sizes}")
+    if len(toplevels) != maps:
+        raise Failure(f"the window was mapped {len(toplevels)} times, not {maps}; buffers of "
+                      f"{sizes}")
+    if len(sizes) > 2:
+        raise Failure(f"the window committed {len(sizes)} sizes {sizes}: more than the first "
+                      "and the final")
+
+
 def window_size(desk):
     if not desk.args or desk.args[0] not in ("full", "smaller"):
         raise Failure(f"EXPECT is full or smaller, not {desk.args}")
     expect = desk.args[0]
-    on = int(desk.args[1].removeprefix("on=")) if len(desk.args) > 1 else None
-    window = desk.open_drill()
+    options = dict(arg.split("=", 1) for arg in desk.args[1:])
+    on = int(options["on"]) if "on" in options else None
+    maps = int(options["maps"]) if "maps" in options else None
+    window = desk.open_drill(env={"WAYLAND_DEBUG": "1"} if maps is not None else None)
     if desk.wayland and on is not None:
         # The compositor tells the window its output only once it is on the screen; a window
         # sized for another takes that output's size (mapped once more where it must be).
@@ -118,6 +142,14 @@ def window_size(desk):
             f"the window sized for output {on}")
     scale = check_size(desk, window, expect, on)
     check_controls(window, scale)
+    if maps is not None:
+        check_maps(desk, maps)
+    if hasattr(desk.display, "allowed_actions"):
+        # The desktop's own title bar offers no maximize on the window that cannot grow.
+        actions = desk.display.allowed_actions(window.handle)
+        log(f"the title bar offers {sorted(actions)}")
+        if actions & {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}:
+            raise Failure(f"the desktop lets the learner maximize or resize the window: {actions}")
 
     window.start_custom_period(PERIOD_SECONDS)
     for _ in range(2):

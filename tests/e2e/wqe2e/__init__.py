@@ -22,6 +22,7 @@ import sys
 
 from .accessibility import start_bus
 from .core import Failure, log, output, run, wait_for
+from .desktops import DESKTOPS
 from .display import X11, Sway, inside, parse_size
 from .drill import DESIGNED_CLIENT, PICTURE_BOX, Window, seconds_in
 from .eye import LETTERS
@@ -43,8 +44,11 @@ class Desk:
         self.args = args
         self.input_method = None
         screens = [parse_size(s) for s in os.environ.get("WQ_E2E_SCREENS", "1280x1024").split(",")]
-        if os.environ.get("WQ_E2E_DISPLAY", "x11") == "wayland":
-            self.display = Sway(session, screens)
+        kind = os.environ.get("WQ_E2E_DISPLAY", "x11")
+        if kind == "wayland":
+            self.display = Sway(session, screens, int(os.environ.get("WQ_E2E_PANEL") or 0))
+        elif kind in DESKTOPS:
+            self.display = DESKTOPS[kind](session, screens)
         else:
             self.display = X11(session, screens, os.environ.get("WQ_E2E_WINDOW_MANAGER") or None,
                                int(os.environ.get("WQ_E2E_PANEL") or 0))
@@ -62,12 +66,13 @@ class Desk:
         self.input_method = im
         return im
 
-    def open_drill(self, program=None, picture_folder=None):
-        """Starts the drill and waits for its window; returns the Window."""
+    def open_drill(self, program=None, picture_folder=None, env=None):
+        """Starts the drill (with `env` added to its environment) and waits for its window;
+        returns the Window."""
         start_on = os.environ.get("WQ_E2E_START_ON")
         if start_on:
             self.display.aim_at(int(start_on))
-        env = dict(self.input_method.program_env) if self.input_method else {}
+        env = dict(self.input_method.program_env if self.input_method else {}, **(env or {}))
         self.session.start_program(program or self.program, self.display.qt_platform, env)
         return Window(self.session, self.display, self.a11y,
                       picture_folder or self.picture_folder)

@@ -234,7 +234,7 @@ class Sway:
     qt_platform = "wayland"
     has_pointer = False
 
-    def __init__(self, session, outputs):
+    def __init__(self, session, outputs, bar=0):
         self.session = session
         self.outputs_wanted = outputs
         prefix, uid, gid = as_ordinary_user()
@@ -247,6 +247,9 @@ class Sway:
         for index, (w, h) in enumerate(outputs):
             lines.append(f"output HEADLESS-{index + 1} resolution {w}x{h} position {x} 0")
             x += w
+        if bar:
+            # swaybar along the top of every output, with the exclusive zone a panel has.
+            lines += ["bar {", "    position top", f"    height {bar}", "}"]
         with open(config, "w") as f:
             f.write("\n".join(lines) + "\n")
         os.chmod(session.workdir, 0o755)  # (made private by tempfile) for sway to enter
@@ -282,6 +285,9 @@ class Sway:
         wait_for(f"{len(outputs)} outputs", lambda: (
             [(o["rect"]["width"], o["rect"]["height"]) for o in self.swaymsg("get_outputs")]
             == list(outputs), self.swaymsg("get_outputs")), timeout=20)
+        if bar:
+            wait_for(f"swaybar to keep {bar} px", lambda: (
+                self.work_area()[3] == outputs[0][1] - bar, self.work_area()), timeout=20)
         self.swaymsg("command", "focus output HEADLESS-1")
         # A virtual keyboard that stays: the seat offers a keyboard only while one exists, and
         # a program that lost its keyboard between two key presses would lose its focus too.
@@ -300,6 +306,12 @@ class Sway:
                 for o in self.swaymsg("get_outputs")]
 
     def work_area(self):
+        """The first output less the bar's exclusive zone: its workspace's area."""
+        first = self.swaymsg("get_outputs")[0]
+        for workspace in self.swaymsg("get_workspaces"):
+            if workspace["output"] == first["name"]:
+                r = workspace["rect"]
+                return (r["x"], r["y"], r["width"], r["height"])
         return self.outputs()[0]
 
     def views(self):

@@ -216,6 +216,9 @@ class Window:
 
     def type_seconds(self, field, seconds):
         text = str(seconds)
+        # As a learner waits for the cursor in the box: keys typed before the compositor has
+        # given the new box the focus would go to the window behind it.
+        wait_for("the focus in the input box", lambda: self.a11y.focused(field), timeout=10)
         self.display.type(text)
         wait_for("the typed seconds in the input box", lambda: (
             self.a11y.text_of(field) == text, self.a11y.text_of(field)), timeout=10)

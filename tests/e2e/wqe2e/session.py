@@ -67,8 +67,11 @@ class Session:
     def start_program(self, program, platform, extra_env=None):
         env = dict(os.environ)
         env.pop("AT_SPI_BUS_ADDRESS", None)  # Qt 6.4 would then never register on the bus
-        env.update(QT_QPA_PLATFORM=platform, QT_ACCESSIBILITY="1",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.update(QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if platform:
+            env["QT_QPA_PLATFORM"] = platform
+        else:  # the program chooses, as in a learner's desktop session
+            env.pop("QT_QPA_PLATFORM", None)
         env.update(extra_env or {})
         self.program = self.spawn("program", [program], env=env)
         log(f"started {program} (pid {self.program.pid})")
