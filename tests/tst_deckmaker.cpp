@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +31,11 @@ using namespace wq::deckmaker::test;
 namespace {
 
 const QString kSampleFolder = QStringLiteral(WQ_PIC_DIR);
+// The programs as the system names their files.
+const QString kDrillFile = QStringLiteral("wq-drill" WQ_EXECUTABLE_SUFFIX);
+const QString kDeckMaker = QStringLiteral(WQ_BUILD_DIR "/wq-drill-deck" WQ_EXECUTABLE_SUFFIX);
+// Windows, where the program folder is the learner's own (a zip's or the per-user installer's).
+const bool kOnWindows = QSysInfo::productType() == QLatin1String("windows");
 const SamplePictures kSample{kSampleFolder + QLatin1String("/correct.bmp"),
                              kSampleFolder + QLatin1String("/incorrect.bmp")};
 
@@ -763,7 +769,7 @@ void TestDeck::commandNotes()
     QVERIFY(QDir::setCurrent(dir.path()));
     writeFile(QStringLiteral("shapes.txt"), text);
     QVERIFY(QDir().mkpath(QStringLiteral("prog/pic")));
-    writeFile(QStringLiteral("prog/wq-drill"), "the drill");
+    writeFile(QStringLiteral("prog/") + kDrillFile, "the drill");
     const auto before = snapshot(dir.path());
     const CommandResult result = runCommand({QStringLiteral("shapes.txt"), folder});
     QDir::setCurrent(QDir::tempPath());
@@ -850,9 +856,15 @@ void TestDeck::folders_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message"); // a part of standard error, or of standard output
 
-    QTest::newRow("a new folder") << "new" << false << 0
-                                  << "to play it: cp -r PROG ~/wq-drill; make the deck in "
-                                     "~/wq-drill/pic; run ~/wq-drill/wq-drill";
+    if (kOnWindows) {
+        QTest::newRow("a new folder")
+            << "new" << false << 0
+            << "to play it: make the deck in PROG\\pic, the pic folder beside wq-drill.exe";
+    } else {
+        QTest::newRow("a new folder") << "new" << false << 0
+                                      << "to play it: cp -r PROG ~/wq-drill; make the deck in "
+                                         "~/wq-drill/pic; run ~/wq-drill/wq-drill";
+    }
     QTest::newRow("an empty folder") << "empty" << false << 0 << "wrote 24 letter pictures";
     QTest::newRow("a previous deck: how many replaced")
         << "previous" << false << 0
@@ -862,22 +874,36 @@ void TestDeck::folders_data()
         << "mine: the folder holds other files (「notes.txt」): name a new or empty folder, or "
            "add --force to write among them";
     QTest::newRow("a folder with other files, --force") << "mine" << true << 0 << "wrote 24";
-    QTest::newRow("a link among a deck's pictures")
-        << "linked" << false << 1 << "the folder holds other files (「a.bmp」)";
-    QTest::newRow("a link among a deck's pictures, --force") << "linked" << true << 0 << "wrote 24";
+    if (wq::platform::linksAreSymbolic()) {
+        QTest::newRow("a link among a deck's pictures")
+            << "linked" << false << 1 << "the folder holds other files (「a.bmp」)";
+        QTest::newRow("a link among a deck's pictures, --force")
+            << "linked" << true << 0 << "wrote 24";
+    }
     QTest::newRow("the program's folder")
         << "prog" << false << 1 << "prog: this is the program's folder, not its picture folder";
     QTest::newRow("the program's folder, --force") << "prog" << true << 0 << "wrote 24";
-    QTest::newRow("the installed deck")
-        << "prog/pic" << false << 1
-        << "prog/pic: an upgrade puts the installed deck back: copy the program (cp -r PROG "
-           "~/wq-drill) and use ~/wq-drill/pic";
-    QTest::newRow("the installed deck, --force")
-        << "prog/pic" << true << 0
-        << "prog/pic: this is the installed deck: the next package upgrade puts the sample deck "
-           "back";
-    QTest::newRow("a copy of the program folder: the command to start")
-        << "copy/pic" << false << 0 << "to drill with this deck, start: COPY/wq-drill";
+    if (kOnWindows) {
+        // The installer keeps pic\ on an update: the installed deck is the learner's to replace.
+        QTest::newRow("the installed deck: replaced")
+            << "prog/pic" << false << 0
+            << "prog/pic: replaced 24 letter picture(s) of the deck that was there";
+        QTest::newRow("the installed deck: the command to start")
+            << "prog/pic" << false << 0 << "to drill with this deck, start: PROG\\wq-drill.exe";
+        QTest::newRow("a copy of the program folder: the command to start")
+            << "copy/pic" << false << 0 << "to drill with this deck, start: COPY\\wq-drill.exe";
+    } else {
+        QTest::newRow("the installed deck")
+            << "prog/pic" << false << 1
+            << "prog/pic: an upgrade puts the installed deck back: copy the program (cp -r PROG "
+               "~/wq-drill) and use ~/wq-drill/pic";
+        QTest::newRow("the installed deck, --force")
+            << "prog/pic" << true << 0
+            << "prog/pic: this is the installed deck: the next package upgrade puts the sample "
+               "deck back";
+        QTest::newRow("a copy of the program folder: the command to start")
+            << "copy/pic" << false << 0 << "to drill with this deck, start: COPY/wq-drill";
+    }
     QTest::newRow("a file, not a folder") << "notes.txt" << true << 1 << "not a folder";
 }
 
@@ -895,8 +921,8 @@ void TestDeck::folders()
     // The program with its installed deck, and a copy of it.
     for (const QString &program : {QStringLiteral("prog"), QStringLiteral("copy")}) {
         QVERIFY(QDir().mkpath(program + QLatin1String("/pic")));
-        writeFile(program + QLatin1String("/wq-drill"), "the drill");
-        QFile::setPermissions(program + QLatin1String("/wq-drill"),
+        writeFile(program + QLatin1Char('/') + kDrillFile, "the drill");
+        QFile::setPermissions(program + QLatin1Char('/') + kDrillFile,
                               QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         for (const QString &name : QDir(kSampleFolder).entryList({"*.bmp"}, QDir::Files))
             QVERIFY(QFile::copy(kSampleFolder + QLatin1Char('/') + name,
@@ -911,8 +937,10 @@ void TestDeck::folders()
     writeFile(QStringLiteral("mine/a.bmp"), "mine");
     writeFile(QStringLiteral("mine/notes.txt"), "mine");
     QVERIFY(QDir().mkdir(QStringLiteral("linked")));
-    QVERIFY(
-        QFile::link(dir.filePath(QStringLiteral("outside.bmp")), QStringLiteral("linked/a.bmp")));
+    if (wq::platform::linksAreSymbolic()) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside.bmp")),
+                            QStringLiteral("linked/a.bmp")));
+    }
     const SamplePictures installed{dir.filePath(QStringLiteral("prog/pic/correct.bmp")),
                                    dir.filePath(QStringLiteral("prog/pic/incorrect.bmp"))};
     const auto before = snapshot(dir.path());
@@ -922,8 +950,9 @@ void TestDeck::folders()
         arguments.prepend(QStringLiteral("--force"));
     const CommandResult result = runCommand(arguments, installed);
     QDir::setCurrent(QDir::tempPath());
-    message.replace(QLatin1String("PROG"), dir.filePath(QStringLiteral("prog")))
-        .replace(QLatin1String("COPY"), dir.filePath(QStringLiteral("copy")));
+    // The paths as the learner's system writes them.
+    message.replace(QLatin1String("PROG"), QDir::toNativeSeparators(dir.filePath("prog")))
+        .replace(QLatin1String("COPY"), QDir::toNativeSeparators(dir.filePath("copy")));
     QCOMPARE(result.status, status);
     QVERIFY2((result.err + result.out).contains(message), qPrintable(result.err + result.out));
     // Nothing outside the folder is ever written, a link's target least of all.
@@ -962,7 +991,8 @@ void TestDeck::privateUse_data()
     QTest::newRow("--font naming a family that has it")
         << QStringList{"--font", "AR PL UKai HK"} << 0 << QString();
     QTest::newRow("--font naming a font file that has it")
-        << QStringList{"--font", "/usr/share/fonts/truetype/arphic/ukai.ttc"} << 0 << QString();
+        << QStringList{"--font", WQ_TEST_DRIVE "/usr/share/fonts/truetype/arphic/ukai.ttc"} << 0
+        << QString();
     QTest::newRow("--font naming a family that lacks it")
         << QStringList{"--font", "Noto Serif CJK TC"} << 1
         << "shapes.txt:1: the font Noto Serif CJK TC has no 「\uE000」 (U+E000)";
@@ -1073,35 +1103,26 @@ void TestDeck::preview()
 }
 
 // The built program speaks the locale's language: Traditional Chinese for every Chinese locale,
-// English otherwise; one language on each line.
+// English otherwise; one language on each line. On Linux the locale is the environment's
+// (LC_ALL); on Windows it is the user's settings, which LC_ALL (a learner's shell may set it) does
+// not change: there the program speaks the language those settings give this test too.
 void TestDeck::languages_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("refused"); // the first line for a file without its k line
-    QTest::addColumn<QString>("nothing"); // the last line
-    QTest::newRow("zh_TW") << "zh_TW.UTF-8"
-                           << "shapes.txt:23: 檔案結束，卻沒有字母 k 的行"
-                           << "wq-drill-deck: 沒有寫入任何圖片";
-    QTest::newRow("zh_CN") << "zh_CN.UTF-8"
-                           << "shapes.txt:23: 檔案結束，卻沒有字母 k 的行"
-                           << "wq-drill-deck: 沒有寫入任何圖片";
-    QTest::newRow("en_US") << "en_US.UTF-8"
-                           << "shapes.txt:23: end of file, but no line for the letter(s) k"
-                           << "wq-drill-deck: nothing written";
-    QTest::newRow("C") << "C.UTF-8"
-                       << "shapes.txt:23: end of file, but no line for the letter(s) k"
-                       << "wq-drill-deck: nothing written";
-    QTest::newRow("de_DE: no German catalogue")
-        << "de_DE.UTF-8"
-        << "shapes.txt:23: end of file, but no line for the letter(s) k"
-        << "wq-drill-deck: nothing written";
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("zh_TW") << "zh_TW.UTF-8" << true;
+    QTest::newRow("zh_CN") << "zh_CN.UTF-8" << true;
+    QTest::newRow("en_US") << "en_US.UTF-8" << false;
+    QTest::newRow("C") << "C.UTF-8" << false;
+    QTest::newRow("de_DE: no German catalogue") << "de_DE.UTF-8" << false;
 }
 
 void TestDeck::languages()
 {
     QFETCH(QString, locale);
-    QFETCH(QString, refused);
-    QFETCH(QString, nothing);
+    QFETCH(bool, chinese);
+    if (!wq::platform::languageFromEnvironment())
+        chinese = QLocale::system().language() == QLocale::Chinese;
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("shapes.txt")), shapeFile({{'k', ""}}));
     writeFile(dir.filePath(QStringLiteral("good.txt")), shapeFile());
@@ -1109,18 +1130,27 @@ void TestDeck::languages()
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("LANGUAGE"));
+        // The program picks its own platform, as from a learner's terminal.
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.insert(QStringLiteral("LC_ALL"), locale);
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(dir.path());
-        program.start(QStringLiteral(WQ_BUILD_DIR "/wq-drill-deck"), arguments);
+        program.start(kDeckMaker, arguments);
         program.waitForFinished(60000);
         return std::pair{QString::fromUtf8(program.readAllStandardOutput()),
                          QString::fromUtf8(program.readAllStandardError())};
     };
     const auto [out, err] = run({QStringLiteral("shapes.txt"), QStringLiteral("pic")});
     QVERIFY2(out.isEmpty(), qPrintable(out));
-    QCOMPARE(err.split(QLatin1Char('\n'), Qt::SkipEmptyParts), (QStringList{refused, nothing}));
-    const bool chinese = locale.startsWith(QLatin1String("zh"));
+    const QStringList refused =
+        chinese ? QStringList{QStringLiteral("shapes.txt:23: 檔案結束，卻沒有字母 k 的行"),
+                              QStringLiteral("wq-drill-deck: 沒有寫入任何圖片")}
+                : QStringList{QStringLiteral("shapes.txt:23: end of file, but no line for the "
+                                             "letter(s) k"),
+                              QStringLiteral("wq-drill-deck: nothing written")};
+    // A Windows console ends its lines with CR LF.
+    static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
+    QCOMPARE(err.split(lineEnd, Qt::SkipEmptyParts), refused);
     const auto [helpOut, helpErr] = run({QStringLiteral("--help")});
     QVERIFY(helpErr.isEmpty());
     QCOMPARE(helpOut.contains(QStringLiteral("用法")), chinese);
@@ -1191,7 +1221,8 @@ void TestDeck::linesFitTheTerminal()
     if (!options.contains(QLatin1String("shapes.txt")))
         options << QStringLiteral("shapes.txt") << QStringLiteral("pic");
     static const QRegularExpression quotedShape(QStringLiteral("「[^」]*」"));
-    static const QRegularExpression path(QStringLiteral("[~/.\\w-]*/[~/.\\w-]*"));
+    // Linux paths, and Windows ones with their drive and backslashes.
+    static const QRegularExpression path(QStringLiteral("[~/.\\w:\\\\-]*[/\\\\][~/.\\w:\\\\-]*"));
     for (const QLocale &locale :
          {QLocale(QLocale::Chinese, QLocale::Taiwan), QLocale(QLocale::English)}) {
         DeckText::useLanguageOf(locale);
@@ -1230,8 +1261,7 @@ void TestDeck::programWithoutKaiFace()
     environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(WQ_BUILD_DIR "/wq-drill-deck"),
-                  {shapes, dir.filePath(QStringLiteral("pic"))});
+    program.start(kDeckMaker, {shapes, dir.filePath(QStringLiteral("pic"))});
     QVERIFY(program.waitForFinished(60000));
     const QString err = QString::fromUtf8(program.readAllStandardError());
     QVERIFY2(program.exitCode() == 0, qPrintable(err));
@@ -1258,8 +1288,7 @@ void TestDeck::programRunsWithoutDisplay()
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(WQ_BUILD_DIR "/wq-drill-deck"),
-                  {shapes, dir.filePath(QStringLiteral("pic"))});
+    program.start(kDeckMaker, {shapes, dir.filePath(QStringLiteral("pic"))});
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());

@@ -196,7 +196,7 @@ QString helpText()
            "Lines starting with # are notes; x and z are skipped. A word ending in .png\n"
            "or .bmp is a picture file for a shape with no character. Example: %1\n"
            "FOLDER must be new, empty, or hold only a deck's pictures; --force writes into\n"
-           "any other folder (the installed deck's too, which an upgrade puts back).\n"
+           "any other folder (a package's installed deck too: an upgrade puts it back).\n"
            "--font FACE: the font family or file that holds Private Use characters.\n"
            "--preview FILE.png: one sheet of the 24 pictures with their letters, nothing else.\n"
            "On any problem it names the file and line, writes nothing and exits with 1.\n"

@@ -2,10 +2,10 @@
 
 #include "DeckText.h"
 #include "pictures/Deck.h"
+#include "platform/Installation.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace wq::deckmaker {
 
@@ -30,26 +30,11 @@ QString canonical(const QString &path)
     return found.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : found;
 }
 
-// A path as a learner types it into a shell: quoted when it holds anything but the usual.
-QString shellWord(const QString &path)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./~+-]+$"));
-    if (plain.match(path).hasMatch())
-        return path;
-    QString escaped = path;
-    escaped.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
-}
-
-// The drill's program in `folder`, under its Linux or its Windows name; empty when neither is there.
+// The drill's program in `folder`, by the name this system gives it; empty when it is not there.
 QString drillProgramIn(const QString &folder)
 {
-    for (const QString &name : {QString(kDrillProgram), kDrillProgram + QLatin1String(".exe")}) {
-        const QString path = folder + QLatin1Char('/') + name;
-        if (QFileInfo(path).isFile())
-            return path;
-    }
-    return {};
+    const QString path = folder + QLatin1Char('/') + platform::drillProgramFile();
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 } // namespace
@@ -66,7 +51,9 @@ FolderVerdict judgeFolder(const QString &folder, const QString &installedDeck, b
         verdict.problem = DeckText::tr("not a folder");
         return verdict;
     }
-    if (!installedDeck.isEmpty() && canonical(target) == canonical(installedDeck)) {
+    // Where the installed deck is the learner's (Windows), it is a deck folder like any other.
+    if (!installedDeck.isEmpty() && !platform::installedDeckIsLearners() &&
+        canonical(target) == canonical(installedDeck)) {
         verdict.kind = FolderKind::Installed;
         const QString programFolder = QFileInfo(canonical(installedDeck)).absolutePath();
         if (force) {
@@ -76,7 +63,7 @@ FolderVerdict judgeFolder(const QString &folder, const QString &installedDeck, b
             verdict.problem =
                 DeckText::tr("an upgrade puts the installed deck back: copy the program (cp -r %1 "
                              "~/wq-drill) and use ~/wq-drill/pic")
-                    .arg(shellWord(programFolder));
+                    .arg(platform::pathForLearner(programFolder));
         }
         return verdict;
     }
@@ -132,10 +119,16 @@ QString startLine(const QString &folder, const QString &programFolder)
     const QString drill = drillProgramIn(target.absolutePath());
     if (target.fileName() == kPictureFolderName && !drill.isEmpty() &&
         QFileInfo(drill).isExecutable())
-        return DeckText::tr("to drill with this deck, start: %1").arg(shellWord(drill));
+        return DeckText::tr("to drill with this deck, start: %1")
+            .arg(platform::pathForLearner(drill));
+    if (platform::installedDeckIsLearners()) {
+        return DeckText::tr("to play it: make the deck in %1, the pic folder beside %2")
+            .arg(platform::pathForLearner(programFolder + QLatin1Char('/') + kPictureFolderName),
+                 platform::drillProgramFile());
+    }
     return DeckText::tr("to play it: cp -r %1 ~/wq-drill; make the deck in ~/wq-drill/pic; "
                         "run ~/wq-drill/wq-drill")
-        .arg(shellWord(programFolder));
+        .arg(platform::pathForLearner(programFolder));
 }
 
 } // namespace wq::deckmaker

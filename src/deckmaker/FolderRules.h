@@ -1,16 +1,16 @@
 #pragma once
 // Which folders the deck maker may write into without being asked twice: a new folder, an empty
 // one, or one that holds only a deck's pictures (which it replaces, and says how many). A folder
-// with other files, the program's own folder and the deck installed with the program are refused
-// with a hint; --force lets the learner write there all the same. Writing itself, all or nothing,
+// with other files, the program's own folder and, where an upgrade puts it back (a Linux package),
+// the deck installed with the program are refused with a hint; --force lets the learner write
+// there all the same. Writing itself, all or nothing,
 // is DeckFolder's; --force never makes it follow a symbolic link out of the folder.
 
 #include <QString>
 
 namespace wq::deckmaker {
 
-// The drill's program (wq-drill.exe on Windows), whose picture folder is the `pic` beside it.
-inline constexpr QLatin1StringView kDrillProgram("wq-drill");
+// The drill's picture folder is the `pic` beside its program (platform::drillProgramFile()).
 inline constexpr QLatin1StringView kPictureFolderName("pic");
 
 enum class FolderKind
@@ -20,7 +20,7 @@ enum class FolderKind
     Deck,      // only a deck's pictures (regular files named a.bmp ... y.bmp, correct.bmp, ...)
     Other,     // other files too
     Program,   // the drill's own folder (the program and its pic), not a picture folder
-    Installed, // the deck installed with the program
+    Installed, // the deck installed with the program, where it is not the learner's to replace
 };
 
 struct FolderVerdict

@@ -26,4 +26,12 @@ bool permissionsBind();
 // Windows has its own font list.
 bool fontsChosenByFontconfig();
 
+// Whether QFile::link makes a symbolic link (Linux); on Windows it makes a shortcut (.lnk), an
+// ordinary file to every other program.
+bool linksAreSymbolic();
+
+// Whether a program takes its language from the environment (LC_ALL, LC_MESSAGES, LANG: Linux),
+// rather than from the user's settings, which the environment does not change (Windows).
+bool languageFromEnvironment();
+
 } // namespace wq::platform

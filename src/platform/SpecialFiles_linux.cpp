@@ -37,4 +37,14 @@ bool fontsChosenByFontconfig()
     return true;
 }
 
+bool linksAreSymbolic()
+{
+    return true;
+}
+
+bool languageFromEnvironment()
+{
+    return true;
+}
+
 } // namespace wq::platform

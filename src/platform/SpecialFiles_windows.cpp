@@ -33,4 +33,14 @@ bool fontsChosenByFontconfig()
     return false;
 }
 
+bool linksAreSymbolic()
+{
+    return false;
+}
+
+bool languageFromEnvironment()
+{
+    return false;
+}
+
 } // namespace wq::platform

@@ -2,7 +2,7 @@
 # wq-drill-deck.exe under Wine makes a deck from a shape file as Notepad saves it (UTF-16 with a
 # byte order mark and CR LF line ends), in folders whose names hold spaces and Chinese
 # characters; then makes it again into the same, now existing, folder, which replaces the
-# pictures in place.
+# pictures in place. Its last line names the pic folder beside the program, by its Windows path.
 #   tests/windows/deckmaker.sh BUILD_FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -63,6 +63,14 @@ for round in new existing; do
     fi
     # The letters are drawn, not copied: two letters' pictures differ.
     cmp -s "$deck/a.bmp" "$deck/b.bmp" && { echo "FAIL: a.bmp and b.bmp are the same" >&2; exit 1; }
+    # The last line sends the learner to the pic folder beside wq-drill.exe, by its Windows path.
+    expected="wq-drill-deck: to play it: make the deck in \"$(windows_path "$program_folder/pic")\", the pic folder beside wq-drill.exe"
+    last=$(tail -n 1 "$work/out" | tr -d '\r')
+    if [ "$last" != "$expected" ]; then
+        echo "FAIL: the last line after the $round round: $last" >&2
+        echo "      expected: $expected" >&2
+        exit 1
+    fi
     echo "the $round folder: 26 pictures"
 done
 echo "PASS"

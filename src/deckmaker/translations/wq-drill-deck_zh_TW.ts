@@ -204,6 +204,10 @@
         <translation>要練習：cp -r %1 ~/wq-drill；把圖片做進 ~/wq-drill/pic；執行 ~/wq-drill/wq-drill</translation>
     </message>
     <message>
+        <source>to play it: make the deck in %1, the pic folder beside %2</source>
+        <translation>要練習：把圖片做進 %1，也就是 %2 旁邊的 pic 資料夾</translation>
+    </message>
+    <message>
         <source>cannot put %1 in place: %2; the folder is unchanged</source>
         <translation>無法放入 %1：%2；資料夾沒有改變</translation>
     </message>
@@ -294,7 +298,7 @@ the letter, a blank, its shapes separated by blanks or commas, as in: a 春 夏
 Lines starting with # are notes; x and z are skipped. A word ending in .png
 or .bmp is a picture file for a shape with no character. Example: %1
 FOLDER must be new, empty, or hold only a deck's pictures; --force writes into
-any other folder (the installed deck's too, which an upgrade puts back).
+any other folder (a package's installed deck too: an upgrade puts it back).
 --font FACE: the font family or file that holds Private Use characters.
 --preview FILE.png: one sheet of the 24 pictures with their letters, nothing else.
 On any problem it names the file and line, writes nothing and exits with 1.
@@ -309,7 +313,7 @@ The full rules: man wq-drill-deck.
 # 開頭的行是註解；x、z 的行略過。以 .png 或 .bmp 結尾的字是圖片檔，
 給沒有字元的字形用。範例：%1
 資料夾要是新的、空的，或只有圖片；--force 可寫入其他資料夾
-（包括隨程式安裝的圖片，但升級時會換回）。
+（包括套件隨程式安裝的圖片，但升級時會換回）。
 --font 字型：有私用區字元的字型名稱或字型檔。
 --preview 預覽.png：把 24 張圖片和字母畫在一張圖上，不寫別的。
 有任何問題就指出檔案和行、什麼都不寫，結束碼是 1。
