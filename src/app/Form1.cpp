@@ -133,20 +133,20 @@ Form1::Form1(Services services, const QSize &availableArea) : m_services(std::mo
     // round it where the window system tells it; the window takes the scale of another screen
     // when it turns out to be on that one, or is moved there (WindowPlacement).
     m_systemFont = font();
-    QSize available = availableArea;
-    m_followsScreens = available.isEmpty();
-    if (available.isEmpty()) {
-        if (QScreen *screen = WindowPlacement::openingScreen()) {
-            setScreen(screen); // so that fonts are sized for its dots per inch
-            available = screen->availableGeometry().size();
-        }
-    }
     const auto window = [this](bool create) -> QWindow * {
         if (create)
             this->create();
         return create || isVisible() ? windowHandle() : nullptr;
     };
     m_placement = new WindowPlacement(WindowPlacement::desktopOf(window), this);
+    QSize available = availableArea;
+    m_followsScreens = available.isEmpty();
+    if (available.isEmpty()) {
+        if (QScreen *screen = WindowPlacement::openingScreen()) {
+            setScreen(screen); // so that fonts are sized for its dots per inch
+            available = m_placement->freeArea(screen);
+        }
+    }
     setScale(m_placement->opening(available));
     // The window paints every pixel itself (paintEvent): nothing needs filling first.
     setAttribute(Qt::WA_OpaquePaintEvent);

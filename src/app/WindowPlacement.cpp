@@ -3,6 +3,7 @@
 #include "WindowScale.h"
 
 #include "platform/WindowFrame.h"
+#include "platform/WorkArea.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -23,8 +24,13 @@ WindowPlacement::Desktop WindowPlacement::desktopOf(std::function<QWindow *(bool
 {
     Desktop desktop;
     const QString platform = QGuiApplication::platformName();
-    if (platform.startsWith(QLatin1String("wayland")))
+    if (platform.startsWith(QLatin1String("wayland"))) {
         desktop.placing = Placing::OnlyWhenMapped;
+        // Qt takes no panel out of a Wayland output's area; the compositor may tell it.
+        desktop.workArea = [](QScreen *screen) {
+            return platform::compositorWorkArea(screen->name());
+        };
+    }
     if (platform == QLatin1String("xcb")) {
         // The window manager tells the frame of a window that exists, mapped or not.
         desktop.toldFrame = [window] { return platform::requestedFrame(window(true)); };
@@ -41,6 +47,15 @@ QScreen *WindowPlacement::openingScreen()
     if (QScreen *underPointer = QGuiApplication::screenAt(QCursor::pos()))
         return underPointer;
     return QGuiApplication::primaryScreen();
+}
+
+QSize WindowPlacement::freeArea(QScreen *screen) const
+{
+    if (m_desktop.workArea) {
+        if (const std::optional<QSize> told = m_desktop.workArea(screen))
+            return *told;
+    }
+    return screen->availableGeometry().size();
 }
 
 qreal WindowPlacement::opening(const QSize &available)
@@ -92,14 +107,14 @@ void WindowPlacement::follow(QWindow *window)
 {
     const auto report = [this](Step step) { Q_EMIT stepped(step, m_scale); };
     if (QScreen *screen = window->screen())
-        report(shown(screen->availableGeometry().size()));
+        report(shown(freeArea(screen)));
     // After the move that changed the screen is done: a size set while the window system is still
     // moving the window is undone by the move.
     connect(
         window, &QWindow::screenChanged, this,
         [report, this, watched = QPointer<QWindow>(window)] {
             if (QScreen *screen = watched ? watched->screen() : nullptr)
-                report(entered(screen->availableGeometry().size()));
+                report(entered(freeArea(screen)));
         },
         Qt::QueuedConnection);
 }

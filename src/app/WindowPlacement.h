@@ -41,6 +41,9 @@ public:
         std::function<std::optional<QMargins>()> toldFrame;
         // The frame round the window once it is shown; null margins while it is not known.
         std::function<QMargins()> shownFrame;
+        // The free area of a screen where the window system tells it and Qt does not (a
+        // Wayland compositor's panels), or nothing: then Qt's available geometry.
+        std::function<std::optional<QSize>(QScreen *)> workArea;
     };
 
     // What the window does when the window system tells it where it is.
@@ -63,6 +66,9 @@ public:
     static QScreen *openingScreen();
 
     qreal scale() const { return m_scale; }
+
+    // The free area of `screen` for a window: panels left out, in device-independent pixels.
+    QSize freeArea(QScreen *screen) const;
 
     // Before the window is shown: the scale for the free area of the screen it is expected to
     // open on (device-independent pixels, panels left out).
