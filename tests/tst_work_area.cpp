@@ -1,10 +1,11 @@
-// The free area of an output as a Wayland compositor tells it (sway's answer to GET_WORKSPACES,
-// whose workspace areas leave out the bars), and which free area the window is sized for: the
-// compositor's where it tells one, Qt's otherwise.
+// The free area of an output and the output a new window opens on, as a Wayland compositor tells
+// them (sway's answer to GET_WORKSPACES, whose workspace areas leave out the bars), and which the
+// window takes: the compositor's where it tells them, Qt's otherwise.
 
 #include "app/WindowPlacement.h"
 #include "platform/WorkArea.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void workspaceOfTheOutput();
     void windowIsSizedForTheToldArea_data();
     void windowIsSizedForTheToldArea();
+    void windowOpensOnTheToldScreen_data();
+    void windowOpensOnTheToldScreen();
 };
 
 void TestWorkArea::workspaceOfTheOutput_data()
@@ -90,6 +93,41 @@ void TestWorkArea::windowIsSizedForTheToldArea()
     const QSize free = placement.freeArea(screen);
     QCOMPARE(asked, screen);
     QCOMPARE(free, fromQt ? screen->availableGeometry().size() : *told);
+}
+
+// Two screens side by side (two-screens.json): "Large" at the left, "Small" at its right; the
+// pointer is on the large one.
+void TestWorkArea::windowOpensOnTheToldScreen_data()
+{
+    QTest::addColumn<QByteArray>("workspaces"); // the compositor's answer; empty: no compositor
+    QTest::addColumn<QString>("screen");
+
+    QTest::newRow("the compositor's focus on the small screen")
+        << QByteArray(R"([{"output": "Large", "focused": false, "visible": true},
+                         {"output": "Small", "focused": true, "visible": true}])")
+        << "Small";
+    QTest::newRow("the compositor's focus on the large screen")
+        << QByteArray(R"([{"output": "Large", "focused": true, "visible": true},
+                         {"output": "Small", "focused": false, "visible": true}])")
+        << "Large";
+    QTest::newRow("the focus on an output Qt does not list: the pointer's screen")
+        << QByteArray(R"([{"output": "HDMI-A-9", "focused": true, "visible": true}])") << "Large";
+    QTest::newRow("no compositor to ask: the pointer's screen") << QByteArray() << "Large";
+}
+
+void TestWorkArea::windowOpensOnTheToldScreen()
+{
+    QFETCH(QByteArray, workspaces);
+    QFETCH(QString, screen);
+    QCursor::setPos(QPoint(640, 512));
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    WindowPlacement::Desktop desktop;
+    if (!workspaces.isEmpty())
+        desktop.openingOutput = [&] { return wq::platform::focusedOutput(workspaces); };
+    const WindowPlacement placement(desktop);
+    QScreen *opening = placement.openingScreen();
+    QVERIFY(opening);
+    QCOMPARE(opening->name(), screen);
 }
 
 QTEST_MAIN(TestWorkArea)

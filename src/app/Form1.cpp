@@ -142,7 +142,7 @@ Form1::Form1(Services services, const QSize &availableArea) : m_services(std::mo
     QSize available = availableArea;
     m_followsScreens = available.isEmpty();
     if (available.isEmpty()) {
-        if (QScreen *screen = WindowPlacement::openingScreen()) {
+        if (QScreen *screen = m_placement->openingScreen()) {
             setScreen(screen); // so that fonts are sized for its dots per inch
             available = m_placement->freeArea(screen);
         }

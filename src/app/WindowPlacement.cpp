@@ -26,10 +26,12 @@ WindowPlacement::Desktop WindowPlacement::desktopOf(std::function<QWindow *(bool
     const QString platform = QGuiApplication::platformName();
     if (platform.startsWith(QLatin1String("wayland"))) {
         desktop.placing = Placing::OnlyWhenMapped;
-        // Qt takes no panel out of a Wayland output's area; the compositor may tell it.
+        // Qt takes no panel out of a Wayland output's area, and knows the output a window is on
+        // only once it is shown there; the compositor may tell both.
         desktop.workArea = [](QScreen *screen) {
             return platform::compositorWorkArea(screen->name());
         };
+        desktop.openingOutput = [] { return platform::compositorOpeningOutput(); };
     }
     if (platform == QLatin1String("xcb")) {
         // The window manager tells the frame of a window that exists, mapped or not.
@@ -42,8 +44,25 @@ WindowPlacement::Desktop WindowPlacement::desktopOf(std::function<QWindow *(bool
     return desktop;
 }
 
-QScreen *WindowPlacement::openingScreen()
+QScreen *WindowPlacement::toldOpeningScreen() const
 {
+    if (!m_desktop.openingOutput)
+        return nullptr;
+    const QString output = m_desktop.openingOutput();
+    if (output.isEmpty())
+        return nullptr;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *screen : screens) {
+        if (screen->name() == output)
+            return screen;
+    }
+    return nullptr;
+}
+
+QScreen *WindowPlacement::openingScreen() const
+{
+    if (QScreen *told = toldOpeningScreen())
+        return told;
     if (QScreen *underPointer = QGuiApplication::screenAt(QCursor::pos()))
         return underPointer;
     return QGuiApplication::primaryScreen();
@@ -106,7 +125,15 @@ QMargins WindowPlacement::frame()
 void WindowPlacement::follow(QWindow *window)
 {
     const auto report = [this](Step step) { Q_EMIT stepped(step, m_scale); };
-    if (QScreen *screen = window->screen())
+    // A window the window system has not yet shown on an output says it is on the primary
+    // screen (Qt on Wayland); the screen the compositor says it opens windows on is the better
+    // guess, until the window system tells.
+    QScreen *screen = window->screen();
+    if (m_desktop.placing == Placing::OnlyWhenMapped) {
+        if (QScreen *told = toldOpeningScreen())
+            screen = told;
+    }
+    if (screen)
         report(shown(freeArea(screen)));
     // After the move that changed the screen is done: a size set while the window system is still
     // moving the window is undone by the move.

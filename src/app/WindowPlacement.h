@@ -8,6 +8,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QSize>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -44,6 +45,9 @@ public:
         // The free area of a screen where the window system tells it and Qt does not (a
         // Wayland compositor's panels), or nothing: then Qt's available geometry.
         std::function<std::optional<QSize>(QScreen *)> workArea;
+        // The name of the screen the window system will open a new window on where it tells
+        // (a Wayland compositor's focused output), or empty.
+        std::function<QString()> openingOutput;
     };
 
     // What the window does when the window system tells it where it is.
@@ -61,9 +65,10 @@ public:
     // the window once it is shown, or none before.
     static Desktop desktopOf(std::function<QWindow *(bool create)> window);
 
-    // The screen a new window opens on: where the desktop spans several screens, window managers
-    // (and Qt, where it places windows itself) put it on the one under the mouse pointer.
-    static QScreen *openingScreen();
+    // The screen a new window opens on: the one the window system names, where it does (sway:
+    // its focused output); otherwise, where the desktop spans several screens, the one under the
+    // mouse pointer, where window managers (and Qt, where it places windows itself) put it.
+    QScreen *openingScreen() const;
 
     qreal scale() const { return m_scale; }
 
@@ -94,6 +99,7 @@ Q_SIGNALS:
     void stepped(wq::app::WindowPlacement::Step step, qreal scale);
 
 private:
+    QScreen *toldOpeningScreen() const;
     qreal fittingScale(const QSize &available);
     QMargins frame();
     Step take(qreal scale, bool mayRemap);

@@ -26,4 +26,15 @@ std::optional<QSize> workspaceArea(const QByteArray &workspaces, const QString &
     return std::nullopt;
 }
 
+QString focusedOutput(const QByteArray &workspaces)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(workspaces);
+    for (const QJsonValue &value : document.array()) {
+        const QJsonObject workspace = value.toObject();
+        if (workspace.value(QLatin1String("focused")).toBool())
+            return workspace.value(QLatin1String("output")).toString();
+    }
+    return {};
+}
+
 } // namespace wq::platform

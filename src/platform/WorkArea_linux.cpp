@@ -106,16 +106,28 @@ std::optional<QByteArray> askWorkspaces(const QByteArray &socketPath, int waitMs
     return answer;
 }
 
+// The compositor's workspaces, on a Wayland desktop that offers sway's IPC.
+std::optional<QByteArray> workspacesOfTheCompositor(int waitMs)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return std::nullopt;
+    return askWorkspaces(qgetenv("SWAYSOCK"), waitMs);
+}
+
 } // namespace
 
 std::optional<QSize> compositorWorkArea(const QString &output, int waitMs)
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return std::nullopt;
-    const std::optional<QByteArray> workspaces = askWorkspaces(qgetenv("SWAYSOCK"), waitMs);
+    const std::optional<QByteArray> workspaces = workspacesOfTheCompositor(waitMs);
     if (!workspaces)
         return std::nullopt;
     return workspaceArea(*workspaces, output);
+}
+
+QString compositorOpeningOutput(int waitMs)
+{
+    const std::optional<QByteArray> workspaces = workspacesOfTheCompositor(waitMs);
+    return workspaces ? focusedOutput(*workspaces) : QString();
 }
 
 } // namespace wq::platform

@@ -8,4 +8,9 @@ std::optional<QSize> compositorWorkArea(const QString &, int)
     return std::nullopt;
 }
 
+QString compositorOpeningOutput(int)
+{
+    return {};
+}
+
 } // namespace wq::platform
