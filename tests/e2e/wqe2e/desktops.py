@@ -119,13 +119,6 @@ class XWaylandDesktop(X11):
         found = output("xprop", "-root", "_NET_WORKAREA")
         return tuple(int(n) for n in re.findall(r"\d+", found.partition("=")[2])[:4])
 
-    def outputs(self):
-        x, boxes = 0, []
-        for w, h in self.screens:
-            boxes.append((x, 0, w, h))
-            x += w
-        return boxes
-
     def aim_at(self, monitor):
         raise Failure(f"{self.name}: a test cannot yet choose the monitor a window opens on")
 
