@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <QtEndian>
 
-#include "platform/SpecialFiles.h"
+#include "platform/SystemTraits.h"
 
 #include <functional>
 #include <utility>

@@ -10,7 +10,7 @@
 #include "deckmaker/LookAlike.h"
 #include "deckmaker/ShapePicture.h"
 #include "fonts/FontFamilies.h"
-#include "platform/SpecialFiles.h"
+#include "platform/SystemTraits.h"
 
 #include <QCryptographicHash>
 #include <QDir>

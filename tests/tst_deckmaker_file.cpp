@@ -3,7 +3,7 @@
 
 #include "DeckMakerFixture.h"
 #include "deckmaker/ShapeFile.h"
-#include "platform/SpecialFiles.h"
+#include "platform/SystemTraits.h"
 
 #include <QSysInfo>
 #include <QTemporaryDir>

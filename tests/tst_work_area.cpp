@@ -124,7 +124,7 @@ void TestWorkArea::windowOpensOnTheToldScreen()
     WindowPlacement::Desktop desktop;
     if (!workspaces.isEmpty())
         desktop.openingOutput = [&] { return wq::platform::focusedOutput(workspaces); };
-    const WindowPlacement placement(desktop);
+    WindowPlacement placement(desktop);
     QScreen *opening = placement.openingScreen();
     QVERIFY(opening);
     QCOMPARE(opening->name(), screen);

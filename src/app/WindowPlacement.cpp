@@ -59,10 +59,11 @@ QScreen *WindowPlacement::toldOpeningScreen() const
     return nullptr;
 }
 
-QScreen *WindowPlacement::openingScreen() const
+QScreen *WindowPlacement::openingScreen()
 {
-    if (QScreen *told = toldOpeningScreen())
-        return told;
+    m_toldOpening = toldOpeningScreen();
+    if (m_toldOpening)
+        return m_toldOpening;
     if (QScreen *underPointer = QGuiApplication::screenAt(QCursor::pos()))
         return underPointer;
     return QGuiApplication::primaryScreen();
@@ -129,10 +130,8 @@ void WindowPlacement::follow(QWindow *window)
     // screen (Qt on Wayland); the screen the compositor says it opens windows on is the better
     // guess, until the window system tells.
     QScreen *screen = window->screen();
-    if (m_desktop.placing == Placing::OnlyWhenMapped) {
-        if (QScreen *told = toldOpeningScreen())
-            screen = told;
-    }
+    if (m_desktop.placing == Placing::OnlyWhenMapped && m_toldOpening)
+        screen = m_toldOpening;
     if (screen)
         report(shown(freeArea(screen)));
     // After the move that changed the screen is done: a size set while the window system is still

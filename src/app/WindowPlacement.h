@@ -7,6 +7,7 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -68,7 +69,7 @@ public:
     // The screen a new window opens on: the one the window system names, where it does (sway:
     // its focused output); otherwise, where the desktop spans several screens, the one under the
     // mouse pointer, where window managers (and Qt, where it places windows itself) put it.
-    QScreen *openingScreen() const;
+    QScreen *openingScreen();
 
     qreal scale() const { return m_scale; }
 
@@ -109,6 +110,8 @@ private:
     bool m_frameAsked = false;
     std::optional<QMargins> m_toldFrame;
     bool m_screenTold = false;
+    // The screen the window system said it opens the window on, asked once (openingScreen()).
+    QPointer<QScreen> m_toldOpening;
 };
 
 } // namespace wq::app

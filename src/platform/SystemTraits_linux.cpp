@@ -1,4 +1,4 @@
-#include "SpecialFiles.h"
+#include "SystemTraits.h"
 
 #include <QFile>
 
