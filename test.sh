@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 
-install_packages "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+install_packages "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 build_project build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build --output-on-failure
 
@@ -18,3 +18,8 @@ ctest --test-dir build-fuzz --output-on-failure
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 build_project build-asan -DWQ_SANITIZE=ON -DWQ_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ctest --test-dir build-asan --output-on-failure -LE e2e
+
+# The Windows build (cross-built with MinGW-w64; Qt for Windows is built once and then taken from
+# its cache, see tools/windows/build.sh) and its tests under Wine.
+WQ_HOST_BUILD=build tools/windows/build.sh
+ctest --test-dir build-windows --output-on-failure -L windows
