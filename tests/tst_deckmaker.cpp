@@ -1155,6 +1155,8 @@ void TestDeck::languages()
     QVERIFY(helpErr.isEmpty());
     QCOMPARE(helpOut.contains(QStringLiteral("用法")), chinese);
     QCOMPARE(helpOut.contains(QStringLiteral("Usage")), !chinese);
+    // The manual page is named only where there are manual pages.
+    QCOMPARE(helpOut.contains(QStringLiteral("man wq-drill-deck")), !kOnWindows);
     const auto [doneOut, doneErr] = run({QStringLiteral("good.txt"), QStringLiteral("pic")});
     QVERIFY2(doneErr.isEmpty(), qPrintable(doneErr));
     QCOMPARE(doneOut.contains(QStringLiteral("已把 24 張字母圖片寫入 pic")), chinese);

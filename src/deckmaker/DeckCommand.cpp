@@ -9,6 +9,7 @@
 #include "ShapePicture.h"
 #include "fonts/FontFamilies.h"
 #include "pictures/Deck.h"
+#include "platform/Installation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -199,9 +200,11 @@ QString helpText()
            "any other folder (a package's installed deck too: an upgrade puts it back).\n"
            "--font FACE: the font family or file that holds Private Use characters.\n"
            "--preview FILE.png: one sheet of the 24 pictures with their letters, nothing else.\n"
-           "On any problem it names the file and line, writes nothing and exits with 1.\n"
-           "The full rules: man wq-drill-deck.\n")
-            .arg(exampleShapeFile());
+           "On any problem it names the file and line, writes nothing and exits with 1.\n")
+            .arg(exampleShapeFile()) +
+        // Windows has no manual pages; its packages' README.txt tells the rest.
+        (platform::hasManualPages() ? DeckText::tr("The full rules: man wq-drill-deck.\n")
+                                    : QString());
 }
 
 bool asksForHelp(const QStringList &arguments)

@@ -15,6 +15,9 @@ QString drillProgramFile();
 // per-user installer's, which keeps pic\ as it is when it updates).
 bool installedDeckIsLearners();
 
+// Whether manual pages are read here (man wq-drill-deck): on Linux, not on Windows.
+bool hasManualPages();
+
 // A path as the learner would type or paste it here: a word for a POSIX shell (quoted when it
 // holds anything but the usual) on Linux; with backslashes, in double quotes when it holds a
 // blank or a character the command prompt treats specially, on Windows.

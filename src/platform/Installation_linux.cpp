@@ -14,6 +14,11 @@ bool installedDeckIsLearners()
     return false;
 }
 
+bool hasManualPages()
+{
+    return true;
+}
+
 QString pathForLearner(const QString &path)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./~+-]+$"));

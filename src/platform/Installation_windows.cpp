@@ -15,6 +15,11 @@ bool installedDeckIsLearners()
     return true;
 }
 
+bool hasManualPages()
+{
+    return false;
+}
+
 QString pathForLearner(const QString &path)
 {
     // A path cannot hold a double quote on Windows, so quoting it never needs escaping.

@@ -302,7 +302,6 @@ any other folder (a package's installed deck too: an upgrade puts it back).
 --font FACE: the font family or file that holds Private Use characters.
 --preview FILE.png: one sheet of the 24 pictures with their letters, nothing else.
 On any problem it names the file and line, writes nothing and exits with 1.
-The full rules: man wq-drill-deck.
 </source>
         <translation>用法：wq-drill-deck [--force] [--font 字型] 字形檔 資料夾
       wq-drill-deck [--font 字型] --preview 預覽.png 字形檔
@@ -317,7 +316,12 @@ The full rules: man wq-drill-deck.
 --font 字型：有私用區字元的字型名稱或字型檔。
 --preview 預覽.png：把 24 張圖片和字母畫在一張圖上，不寫別的。
 有任何問題就指出檔案和行、什麼都不寫，結束碼是 1。
-完整規則見 man wq-drill-deck。
+</translation>
+    </message>
+    <message>
+        <source>The full rules: man wq-drill-deck.
+</source>
+        <translation>完整規則見 man wq-drill-deck。
 </translation>
     </message>
     <message>
