@@ -22,8 +22,6 @@ from wqe2e.eye import GRID, FeedbackEye, LetterEye, coarse
 
 PERIOD_SECONDS = 20
 # The designed places (twips / 15) of the controls read from screenshots.
-COMBO = (0, 520, 161, 20)
-START = (56, 552, 153, 41)
 LABEL1 = (784, 488, 153, 41)  # 正確 :  n
 LABEL2 = (776, 544, 153, 41)  # 錯誤 :  n
 LABEL3 = (776, 608, 242, 49)  # 時間尚餘 : n 秒, to the window's right edge
@@ -31,11 +29,6 @@ LABEL3 = (776, 608, 242, 49)  # 時間尚餘 : n 秒, to the window's right edge
 # the Vista style on Windows, which draws the title on the border).
 RESULTS = (64, 624, 617, 73)
 KEYS = ["right", "right", "right", "wrong", "wrong", "Escape"]
-
-
-def centre(box):
-    x, y, w, h = box
-    return x + w // 2, y + h // 2
 
 
 def distance(a, b):
@@ -63,14 +56,15 @@ class Reader:
 
 
 def start_custom_period(display, handle, seconds):
-    """自訂… (the list's last item) and 開始, which asks for the seconds, in a window read from
-    the screen alone; returns once the countdown runs, with the focus back in the window."""
-    x, y, _, _ = display.place(handle)
+    """自訂… and 開始, which asks for the seconds, in a window read from the screen alone; returns
+    once the countdown runs, with the focus back in the window. On the keyboard, as the Linux
+    scenarios do where there is no pointer: from 開始, which has the focus at start-up, two Tabs to
+    the list, End for its last item, back to 開始 and Space. The keys reach the window one after
+    the other; a click that opens the list's pop-up would have raced the keys meant for it."""
     label3 = Reader(display, handle, LABEL3)
     blank_time = label3.shot()
-    display.click(x + centre(COMBO)[0], y + centre(COMBO)[1])
-    display.keys("End", "Return")
-    display.click(x + centre(START)[0], y + centre(START)[1])
+    display.focus(handle)
+    display.keys("Tab", "Tab", "End", "shift+Tab", "shift+Tab", "space")
     dialog = wait_for("the input box", lambda: [w for w in display.windows(".")
                                                 if w != handle and display.place(w)[2] > 100],
                       timeout=20)[0]
