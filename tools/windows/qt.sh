@@ -12,9 +12,7 @@ QT_VERSION=${QT_DEB_VERSION%%[+~-]*}
 
 # Only what the drill, the deck maker and their tests use: Core, Gui, Widgets and Test, statically.
 # tabletevent needs the wintab headers Debian strips from the source; androiddeployqt is switched on
-# by a Debian cross patch and is of no use here. Left out to shorten the build, as nothing here
-# uses them: the Direct2D platform plugin (a second copy of the Windows one, about 3 % of the
-# build), the ODF writer, undo stacks and MDI areas.
+# by a Debian cross patch and is of no use here.
 QT_CONFIGURE_ARGS=(
     -xplatform win32-g++ -qt-host-path /usr -static -release -optimize-size
     -nomake examples -nomake tests
@@ -22,8 +20,7 @@ QT_CONFIGURE_ARGS=(
     -no-opengl -no-dbus -no-feature-vulkan
     -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
     -no-feature-printsupport -no-feature-tabletevent -no-feature-androiddeployqt
-    -no-feature-pdf -no-feature-direct2d -no-feature-textodfwriter -no-feature-undocommand
-    -no-feature-mdiarea
+    -no-feature-pdf
     -- -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 )
 
