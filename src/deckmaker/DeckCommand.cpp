@@ -202,7 +202,7 @@ QString helpText()
            "--preview FILE.png: one sheet of the 24 pictures with their letters, nothing else.\n"
            "On any problem it names the file and line, writes nothing and exits with 1.\n")
             .arg(exampleShapeFile()) +
-        // Windows has no manual pages; its packages' README.txt tells the rest.
+        // Windows has no manual pages to point to.
         (platform::hasManualPages() ? DeckText::tr("The full rules: man wq-drill-deck.\n")
                                     : QString());
 }
