@@ -9,11 +9,12 @@
 #      apt-get line and stops; that line, run as root, installs what ./run.sh needs, after which
 #      the user builds with CMake's default generator (cmake -S . -B build && cmake --build build
 #      -j2) and ./run.sh uses that build and stops at the missing display.
+# Both halves run at once, the second once the first has installed its packages.
 # `fresh-machine.sh root` or `fresh-machine.sh user` runs only that half.
 # Needs root (it builds chroots in a private mount and process namespace). The minimal system is
 # bootstrapped once and kept pristine in $WQ_FRESH_CACHE (default /var/cache/wq-drill-fresh);
-# every check works on a copy. Both systems share the host's apt archive cache, so packages are
-# downloaded once. If the package archive cannot be reached at all, says so and skips (exit 0).
+# every check works on a copy. Both systems take their packages from the host's apt archive cache,
+# so packages are downloaded once. If the package archive cannot be reached at all, says so and skips (exit 0).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 self="$repo/tools/fresh-machine.sh"
@@ -28,7 +29,8 @@ windows_qt_cache=/var/cache/wq-drill/windows-qt # tools/windows/qt.sh's default
 say() { printf 'fresh-machine: %s\n' "$*"; }
 die() { say "FAIL: $*"; exit 1; }
 
-# ---- Inside the private namespaces (the script runs itself with --inside ROOT STEP) ----------
+# ---- Inside the private namespaces (the script runs itself with --inside ROOT STEP [ARCHIVES]) --
+# ARCHIVES: the folder apt downloads into there, where it is not the host's own.
 
 mount_system() {
     local root=$1
@@ -116,6 +118,7 @@ inside_as_user() {
 if [ "${1:-}" = --inside ]; then
     root=$2
     mount_system "$root"
+    [ -z "${4:-}" ] || mount --bind "$4" "$root/var/cache/apt/archives"
     case $3 in
     root) inside_as_root "$root" ;;
     user) inside_as_user "$root" ;;
@@ -199,20 +202,58 @@ clone_into() {
     [ "$branch" = HEAD ] || git -C "$checkout" checkout -q "$branch"
 }
 
-if [[ $steps == *root* ]]; then
-    start=$SECONDS
-    root=$(new_root as-root)
-    clone_into "$root" /root
-    unshare --mount --pid --fork --propagation private "$self" --inside "$root" root
+root_half() {
+    local start=$SECONDS
+    unshare --mount --pid --fork --propagation private "$self" --inside "$root_a" root
     say "the root checks took $((SECONDS - start)) s"
-fi
-if [[ $steps == *user* ]]; then
-    start=$SECONDS
+}
+
+user_half() {
+    local start=$SECONDS root
     root=$(new_root as-user)
     chroot "$root" useradd --create-home --shell /bin/bash "$user"
     clone_into "$root" "/home/$user"
     chroot "$root" chown -R "$user:$user" "/home/$user/projects"
-    unshare --mount --pid --fork --propagation private "$self" --inside "$root" user
+    unshare --mount --pid --fork --propagation private "$self" --inside "$root" user "$@"
     say "the user checks took $((SECONDS - start)) s"
-fi
+}
+
+case $steps in
+root)
+    root_a=$(new_root as-root)
+    clone_into "$root_a" /root
+    root_half
+    ;;
+user) user_half ;;
+*)
+    # Both: the user half runs beside the root half's long end-to-end tests, which leave the
+    # processors idle much of the time, instead of after them. It starts once ./test.sh has
+    # installed its packages (it installs all of them at its start, so its build folder then
+    # appears), which the user half then finds downloaded. apt locks the folder it downloads into
+    # and fails at once if another apt holds it, so the user half's apt gets a folder of its own,
+    # filled with links to what is already downloaded. Lowest priority, as the root half's work
+    # comes first.
+    root_a=$(new_root as-root)
+    clone_into "$root_a" /root
+    root_half &
+    root_pid=$!
+    while kill -0 "$root_pid" 2>/dev/null && [ ! -e "$root_a/root/$deep/wq-drill/build/CMakeCache.txt" ]; do
+        sleep 2
+    done
+    archives=$work/user-archives
+    mkdir -p "$archives/partial"
+    find /var/cache/apt/archives -maxdepth 1 -name '*.deb' -exec cp -l -t "$archives" {} + 2>/dev/null ||
+        find /var/cache/apt/archives -maxdepth 1 -name '*.deb' -exec cp -t "$archives" {} +
+    user_log=$work/user.log
+    (renice -n 19 -p "$BASHPID" >/dev/null && user_half "$archives") >"$user_log" 2>&1 &
+    user_pid=$!
+    status=0
+    wait "$root_pid" || status=$?
+    user_status=0
+    wait "$user_pid" || user_status=$?
+    cat "$user_log"
+    [ "$status" -eq 0 ] || die "the root half failed"
+    [ "$user_status" -eq 0 ] || die "the user half failed"
+    ;;
+esac
 say PASS
