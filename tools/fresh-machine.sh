@@ -14,7 +14,8 @@
 # Needs root (it builds chroots in a private mount and process namespace). The minimal system is
 # bootstrapped once and kept pristine in $WQ_FRESH_CACHE (default /var/cache/wq-drill-fresh);
 # every check works on a copy. Both systems take their packages from the host's apt archive cache,
-# so packages are downloaded once. If the package archive cannot be reached at all, says so and skips (exit 0).
+# so packages are downloaded once. If the package archive cannot be reached at all, says so and
+# skips (exit 0).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 self="$repo/tools/fresh-machine.sh"
