@@ -219,12 +219,12 @@ user_half() {
     say "the user checks took $((SECONDS - start)) s"
 }
 
-case $steps in
-root)
+if [[ $steps == *root* ]]; then
     root_a=$(new_root as-root)
     clone_into "$root_a" /root
-    root_half
-    ;;
+fi
+case $steps in
+root) root_half ;;
 user) user_half ;;
 *)
     # Both: the user half runs beside the root half's long end-to-end tests, which leave the
@@ -234,8 +234,6 @@ user) user_half ;;
     # and fails at once if another apt holds it, so the user half's apt gets a folder of its own,
     # filled with links to what is already downloaded. Lowest priority, as the root half's work
     # comes first.
-    root_a=$(new_root as-root)
-    clone_into "$root_a" /root
     root_half &
     root_pid=$!
     while kill -0 "$root_pid" 2>/dev/null && [ ! -e "$root_a/root/$deep/wq-drill/build/CMakeCache.txt" ]; do
