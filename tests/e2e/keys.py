@@ -33,7 +33,7 @@ def menus_showing(window):
         if child is not None and child != window.frame and a11y.showing(child):
             found.append(f"{child.getRoleName()} {child.name!r}")
     for obj, _ in a11y.walk(window.frame):
-        if obj.getRoleName() in ("menu", "popup menu", "menu item") and a11y.showing(obj):
+        if a11y.is_role(obj, "menu", "popup menu", "menu item") and a11y.showing(obj):
             found.append(f"{obj.getRoleName()} {obj.name!r}")
     return found
 

@@ -90,10 +90,10 @@ def check_controls(window, scale):
     a11y = window.a11y
     _, _, ww, wh = window.display.place(window.handle)
     for obj, depth in a11y.walk(window.frame):
-        if depth == 0 or not a11y.showing(obj) or obj.getRoleName() in ("list", "list item"):
+        if depth == 0 or not a11y.showing(obj) or a11y.is_role(obj, "list", "list item"):
             continue
         x, y, w, h = window.box_of(obj)
-        right_ok = x + w <= ww or obj.getRoleName() == "label"
+        right_ok = x + w <= ww or a11y.is_role(obj, "label")
         if x < 0 or y < 0 or y + h > wh or not right_ok:
             raise Failure(f"{obj.getRoleName()} {a11y.name(obj)!r} at {(x, y, w, h)} lies "
                           f"outside the {ww} x {wh} window")
@@ -106,16 +106,33 @@ def check_controls(window, scale):
     log(f"Image3 at {reported} in the window")
 
 
+def protocol_messages(text):
+    """The requests the program sent, as (interface, message, arguments), in order, from its
+    WAYLAND_DEBUG log. libwayland 1.21 writes `[12.345]  -> xdg_surface@29.get_toplevel(new id
+    xdg_toplevel@30)`; 1.23 puts the queue's name before the arrow and `#` for `@`."""
+    for line in text.splitlines():
+        line = re.sub(r"^\[[^]]*\]\s*(\{[^}]*\}\s*)?", "", line.strip())
+        if line.startswith("->"):
+            match = re.fullmatch(r"->\s*(\w+)[@#]\d+\.(\w+)\((.*)\)", line)
+            if match:
+                yield match[1], match[2], [a.strip() for a in match[3].split(",")]
+
+
 def check_maps(desk, maps):
     """The main window's maps (xdg_surface.get_toplevel) and the sizes of the buffers committed
     so far, from the program's protocol log: no other window is open yet."""
     text = desk.session.log_tail("program", size=1 << 30)
-    toplevels = re.findall(r"-> xdg_surface@\d+\.get_toplevel\(", text)
+    requests = list(protocol_messages(text))
+    if not requests:
+        raise Failure("the program's log holds no Wayland request: has libwayland's "
+                      "WAYLAND_DEBUG format changed?")
+    toplevels = [r for r in requests if r[:2] == ("xdg_surface", "get_toplevel")]
     sizes = []
-    for w, h in re.findall(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@\d+, \d+, "
-                           r"(\d+), (\d+),", text):
-        if not sizes or sizes[-1] != (int(w), int(h)):
-            sizes.append((int(w), int(h)))
+    # create_buffer(new id, offset, width, height, stride, format)
+    for _, _, args in (r for r in requests if r[:2] == ("wl_shm_pool", "create_buffer")):
+        size = (int(args[2]), int(args[3]))
+        if not sizes or sizes[-1] != size:
+            sizes.append(size)
     log(f"the protocol log: mapped {len(toplevels)} time(s), buffers of {sizes}")
     if len(toplevels) != maps:
         raise Failure(f"the window was mapped {len(toplevels)} times, not {maps}; buffers of "

@@ -27,12 +27,22 @@ def start_bus(session):
 class Accessibility:
     """The program's accessible objects. Places are in the units the bridge gives, times `units`
     (Qt 6.4 gives device-independent pixels: with a scale such as 150 % set, `units` is the
-    factor to the display's pixels, measured once the window is up)."""
+    factor to the display's pixels, measured once the window is up).
+
+    Scenarios name roles as "push button", "combo box", ...; they are compared by AT-SPI's role
+    enum, whose display names change between releases (at-spi2-core 2.56 says "button")."""
 
     units = 1.0
 
     def __init__(self, pyatspi):
         self.pyatspi = pyatspi
+
+    def role(self, name):
+        """AT-SPI's role enum for a role named as the scenarios name it."""
+        return getattr(self.pyatspi, "ROLE_" + name.upper().replace(" ", "_"))
+
+    def is_role(self, obj, *names):
+        return obj.getRole() in [self.role(name) for name in names]
 
     def app(self, name="wq-drill"):
         desktop = self.pyatspi.Registry.getDesktop(0)
@@ -57,7 +67,7 @@ class Accessibility:
     def find_all(self, root, role, name=None, prefix=None):
         found = []
         for obj, _ in self.walk(root):
-            if obj.getRoleName() != role:
+            if not self.is_role(obj, role):
                 continue
             text = self.name(obj)
             if name is not None and text != name:
@@ -81,7 +91,7 @@ class Accessibility:
         if app is None:
             return []
         return [app.getChildAtIndex(i) for i in range(app.childCount)
-                if app.getChildAtIndex(i).getRoleName() == role]
+                if self.is_role(app.getChildAtIndex(i), role)]
 
     def window(self, role, title):
         return next((w for w in self.windows(role) if self.name(w) == title), None)

@@ -15,6 +15,7 @@ plasmashell's panel does, stands in for it."""
 import os
 import re
 import shutil
+import socket
 
 from .core import Failure, log, output, run, wait_for
 from .display import X11
@@ -82,6 +83,24 @@ def xwayland_of(process):
     return None
 
 
+def x_sockets():
+    try:
+        return set(os.listdir("/tmp/.X11-unix"))
+    except FileNotFoundError:
+        return set()
+
+
+def knock(sockets):
+    """Connects to each X socket and leaves: a compositor that starts its Xwayland only for a
+    first X client (kwin 6) starts it now."""
+    for name in sockets:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
+            try:
+                client.connect(os.path.join("/tmp/.X11-unix", name))
+            except OSError:
+                pass
+
+
 class XWaylandDesktop(X11):
     """What GNOME and KDE share: the compositor's Xwayland as the display, and the learner's
     session variables for the drill."""
@@ -90,13 +109,24 @@ class XWaylandDesktop(X11):
     has_pointer = False  # XTest clicks reach X clients, but the keyboard is what these tests use
     framed = True
 
-    def attach_xwayland(self, process, wayland_display, desktop, timeout=60):
+    def attach_xwayland(self, process, sockets_before, wayland_display, desktop, timeout=60):
+        """Waits for the compositor's Xwayland. `sockets_before`: the X sockets there were before
+        the compositor started; one it made and serves without an Xwayland yet is knocked on."""
+        knocked = []
+
         def started():
             if process.poll() is not None:
                 raise Failure(f"{self.name} ended with status {process.returncode}: "
                               + self.session.log_tail(self.log_name))
-            return xwayland_of(process)
+            found = xwayland_of(process)
+            new = x_sockets() - sockets_before
+            if found is None and new:
+                knock(new)
+                knocked.append(new)
+            return found
         display, auth = wait_for(f"{self.name}'s Xwayland", started, timeout=timeout)
+        if knocked:
+            log(f"{self.name} started Xwayland only once an X client connected")
         self.env = {"DISPLAY": display, "WAYLAND_DISPLAY": wayland_display,
                     "XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": desktop}
         if auth:
@@ -147,10 +177,11 @@ class GnomeShell(XWaylandDesktop):
         env = compositor_env({"DBUS_SESSION_BUS_ADDRESS": bus, "DBUS_SYSTEM_BUS_ADDRESS": system,
                               "XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "GNOME",
                               "GSETTINGS_BACKEND": "memory", "NO_AT_BRIDGE": "1"})
+        sockets = x_sockets()
         process = session.spawn(self.log_name, ["gnome-shell", "--headless", "--wayland",
                                                 "--wayland-display", "wq-gnome", *monitors],
                                 env=env, start_new_session=True)
-        self.attach_xwayland(process, "wq-gnome", "GNOME")
+        self.attach_xwayland(process, sockets, "wq-gnome", "GNOME")
         # The top bar is reserved once the shell has laid out its panel.
         self.wait_for_work_area("the shell's top bar", lambda area: area[1] > 0)
         self.close_overview(env)
@@ -216,12 +247,13 @@ class KWin(XWaylandDesktop):
         bus = start_bus(session, "kwin-session", "session")
         env = compositor_env({"DBUS_SESSION_BUS_ADDRESS": bus, "XDG_SESSION_TYPE": "wayland",
                               "XDG_CURRENT_DESKTOP": "KDE", "KWIN_XKB_DEFAULT_KEYMAP": "1"})
+        sockets = x_sockets()
         process = session.spawn(self.log_name, [self.program(), "--virtual", "--xwayland",
                                                 "--width", str(w), "--height", str(h),
                                                 "--output-count", str(len(screens)),
                                                 "--socket", "wq-kwin"],
                                 env=env, start_new_session=True)
-        self.attach_xwayland(process, "wq-kwin", "KDE")
+        self.attach_xwayland(process, sockets, "wq-kwin", "KDE")
         self.start_panel(KDE_PANEL)
         log("kwin runs: " + " + ".join(f"{w} x {h}" for w, h in screens)
             + f", free area {self.work_area()}")

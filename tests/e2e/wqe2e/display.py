@@ -14,6 +14,7 @@ import re
 import time
 
 from .core import Failure, log, output, run, wait_for
+from .session import descendants
 
 
 def inside(box, area):
@@ -138,9 +139,20 @@ class X11:
         return self.outputs()[0]
 
     def windows(self, title):
-        """The visible windows whose title matches the pattern (none yet is not an error)."""
+        """The program's visible windows whose title matches the pattern (none yet is not an
+        error). A window is the program's by its _NET_WM_PID: mutter 44 and later draw X11 title
+        bars from a client of their own, whose frame window carries the program's title too."""
         found = run("xdotool", "search", "--onlyvisible", "--name", title, check=False, text=True)
-        return found.stdout.split()
+        program = self.session.program if self.session else None
+        if program is None:
+            return found.stdout.split()
+        ours = {program.pid, *descendants(program.pid)}
+        return [window for window in found.stdout.split() if self.process_of(window) in ours]
+
+    def process_of(self, window):
+        found = run("xprop", "-id", window, "_NET_WM_PID", check=False, text=True).stdout
+        number = re.search(r"= (\d+)", found)
+        return int(number[1]) if number else None
 
     def place(self, window):
         """The window's client area on the screen: x, y, width, height."""
@@ -283,8 +295,8 @@ class Sway:
         os.environ.update(self.env)
         os.environ.pop("DISPLAY", None)
         wait_for(f"{len(outputs)} outputs", lambda: (
-            [(o["rect"]["width"], o["rect"]["height"]) for o in self.swaymsg("get_outputs")]
-            == list(outputs), self.swaymsg("get_outputs")), timeout=20)
+            [(o["rect"]["width"], o["rect"]["height"]) for o in self.sway_outputs()]
+            == list(outputs), self.sway_outputs()), timeout=20)
         if bar:
             wait_for(f"swaybar to keep {bar} px", lambda: (
                 self.work_area()[3] == outputs[0][1] - bar, self.work_area()), timeout=20)
@@ -301,13 +313,17 @@ class Sway:
         found = run("swaymsg", "-r", "-t", kind, *args, text=True)
         return json.loads(found.stdout) if found.stdout.strip() else None
 
+    def sway_outputs(self):
+        """sway's outputs from left to right (sway 1.10 lists them in another order than 1.7)."""
+        return sorted(self.swaymsg("get_outputs"), key=lambda o: (o["rect"]["x"], o["rect"]["y"]))
+
     def outputs(self):
         return [(o["rect"]["x"], o["rect"]["y"], o["rect"]["width"], o["rect"]["height"])
-                for o in self.swaymsg("get_outputs")]
+                for o in self.sway_outputs()]
 
     def work_area(self):
         """The first output less the bar's exclusive zone: its workspace's area."""
-        first = self.swaymsg("get_outputs")[0]
+        first = self.sway_outputs()[0]
         for workspace in self.swaymsg("get_workspaces"):
             if workspace["output"] == first["name"]:
                 r = workspace["rect"]
@@ -344,7 +360,7 @@ class Sway:
     def output_of(self, window):
         """The 1-based number of the output the window is on, in the order of outputs()."""
         _, name = self.view(window)
-        names = [o["name"] for o in self.swaymsg("get_outputs")]
+        names = [o["name"] for o in self.sway_outputs()]
         return names.index(name) + 1 if name in names else None
 
     def place(self, window):
