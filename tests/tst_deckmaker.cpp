@@ -157,6 +157,7 @@ private Q_SLOTS:
     void singleStrokesCentredAndReadable();
     void lookAlikes_data();
     void lookAlikes();
+    void canonicalFormsAlikeWhateverTheFaces();
     void newFolder();
     void existingFolderKeepsItsOwnFeedbackPictures();
     void refusedFolder_data();
@@ -426,6 +427,8 @@ void TestDeck::lookAlikes_data()
         << QStringList{"\u31D0"} << QStringList{"\u4E00"} << true;
     QTest::newRow("U+2F800 and U+4E3D 丽")
         << QStringList{"\U0002F800"} << QStringList{"\u4E3D"} << true;
+    QTest::newRow("U+2F800 beside another shape and U+4E3D 丽 beside it")
+        << QStringList{"春", "\U0002F800"} << QStringList{"春", "\u4E3D"} << true;
     QTest::newRow("U+2F08 ⼈ and U+4EBA 人")
         << QStringList{"\u2F08"} << QStringList{"\u4EBA"} << true;
     QTest::newRow("U+2E85 ⺅ and U+4EBB 亻")
@@ -456,12 +459,16 @@ void TestDeck::lookAlikes()
     QFETCH(bool, same);
     const QImage a = drawLetterPicture(first);
     const QImage b = drawLetterPicture(second);
-    // As drawn, or as forms drawn in one face.
+    // The same characters, whatever the installed faces draw; as drawn; or as forms drawn in one
+    // face.
+    const bool shapes = sameShapes(first, second);
     const double difference = pictureDifference(a, b);
     const bool forms = formsLookAlike(first, second);
-    QVERIFY2(
-        (difference < kLookAlikeDifference || forms) == same,
-        qPrintable(QStringLiteral("difference %1, forms alike %2").arg(difference).arg(forms)));
+    QVERIFY2((shapes || difference < kLookAlikeDifference || forms) == same,
+             qPrintable(QStringLiteral("same shapes %1, difference %2, forms alike %3")
+                            .arg(shapes)
+                            .arg(difference)
+                            .arg(forms)));
     const QList<DeckProblem> problems = wq::deckmaker::lookAlikes(
         {{'a', 1, a, first}, {'c', 3, drawLetterPicture({"口"}), {"口"}}, {'b', 2, b, second}});
     QCOMPARE(problems.size(), same ? 1 : 0);
@@ -472,6 +479,19 @@ void TestDeck::lookAlikes()
                                    "them other shapes")),
                  qPrintable(problems.front().text));
     }
+}
+
+// A face that has U+2F800 draws it in its own style, unlike the Kai face's 丽 beside it (WenQuanYi
+// Zen Hei, where installed): the two are one character all the same.
+void TestDeck::canonicalFormsAlikeWhateverTheFaces()
+{
+    QImage otherStyle = drawLetterPicture({"丽"}).mirrored(true, false);
+    const QList<DeckProblem> problems = wq::deckmaker::lookAlikes(
+        {{'a', 1, otherStyle, {"\U0002F800"}}, {'b', 2, drawLetterPicture({"丽"}), {"丽"}}});
+    QVERIFY2(pictureDifference(otherStyle, drawLetterPicture({"丽"})) >= kLookAlikeDifference,
+             "the fixture must look different");
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems.front().line, 2);
 }
 
 void TestDeck::newFolder()
@@ -1106,23 +1126,45 @@ void TestDeck::preview()
 // English otherwise; one language on each line. On Linux the locale is the environment's
 // (LC_ALL); on Windows it is the user's settings, which LC_ALL (a learner's shell may set it) does
 // not change: there the program speaks the language those settings give this test too.
+// `locales` is where the C library finds them: the system's, or a folder that holds only C.UTF-8
+// (as a minimal system does) and, "generated", zh_TW.UTF-8; Qt says nothing about a locale that is
+// missing.
 void TestDeck::languages_data()
 {
     QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("locales");
     QTest::addColumn<bool>("chinese");
-    QTest::newRow("zh_TW") << "zh_TW.UTF-8" << true;
-    QTest::newRow("zh_CN") << "zh_CN.UTF-8" << true;
-    QTest::newRow("en_US") << "en_US.UTF-8" << false;
-    QTest::newRow("C") << "C.UTF-8" << false;
-    QTest::newRow("de_DE: no German catalogue") << "de_DE.UTF-8" << false;
+    QTest::newRow("zh_TW") << "zh_TW.UTF-8" << "system" << true;
+    QTest::newRow("zh_CN") << "zh_CN.UTF-8" << "system" << true;
+    QTest::newRow("en_US") << "en_US.UTF-8" << "system" << false;
+    QTest::newRow("C") << "C.UTF-8" << "system" << false;
+    QTest::newRow("de_DE: no German catalogue") << "de_DE.UTF-8" << "system" << false;
+    QTest::newRow("zh_TW generated") << "zh_TW.UTF-8" << "generated" << true;
+    QTest::newRow("zh_TW not generated") << "zh_TW.UTF-8" << "none" << true;
+    QTest::newRow("zh_HK in Big5, not generated") << "zh_HK.BIG5-HKSCS" << "none" << true;
+    QTest::newRow("en_GB not generated") << "en_GB.UTF-8" << "none" << false;
 }
 
 void TestDeck::languages()
 {
     QFETCH(QString, locale);
+    QFETCH(QString, locales);
     QFETCH(bool, chinese);
     if (!wq::platform::languageFromEnvironment())
         chinese = QLocale::system().language() == QLocale::Chinese;
+    QTemporaryDir localeFolder;
+    QVERIFY(!wq::platform::languageFromEnvironment() ||
+            QFile::link(QStringLiteral("/usr/lib/locale/C.utf8"),
+                        localeFolder.filePath(QStringLiteral("C.utf8"))));
+    if (locales == QLatin1String("generated") && wq::platform::languageFromEnvironment()) {
+        // Generated for the test alone, as locale-gen would for the whole system.
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"),
+                        {QStringLiteral("-i"), QStringLiteral("zh_TW"), QStringLiteral("-f"),
+                         QStringLiteral("UTF-8"), localeFolder.filePath(locale)});
+        QVERIFY2(localedef.waitForFinished(60000) && localedef.exitCode() == 0,
+                 qPrintable(localedef.errorString() + localedef.readAllStandardError()));
+    }
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("shapes.txt")), shapeFile({{'k', ""}}));
     writeFile(dir.filePath(QStringLiteral("good.txt")), shapeFile());
@@ -1133,6 +1175,8 @@ void TestDeck::languages()
         // The program picks its own platform, as from a learner's terminal.
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.insert(QStringLiteral("LC_ALL"), locale);
+        if (locales != QLatin1String("system"))
+            environment.insert(QStringLiteral("LOCPATH"), localeFolder.path());
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(dir.path());
         program.start(kDeckMaker, arguments);

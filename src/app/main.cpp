@@ -7,6 +7,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/DesktopPlatform.h"
+#include "platform/Locale.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -79,6 +80,8 @@ int main(int argc, char *argv[])
     }
     // Arguments are not for Qt either: only the program name is passed on.
     int qtArgc = argc > 0 ? 1 : 0;
+    // The window speaks Traditional Chinese whatever the locale; the locale must only be usable.
+    wq::platform::useUtf8Locale();
     wq::platform::noSessionBusLaunch();
     wq::platform::preferDesktopPlatform();
     wq::platform::preferFreeTypeGlyphs();

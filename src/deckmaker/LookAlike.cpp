@@ -151,6 +151,15 @@ bool formsLookAlike(const QStringList &first, const QStringList &second)
     return false;
 }
 
+bool sameShapes(const QStringList &first, const QStringList &second)
+{
+    return std::equal(first.cbegin(), first.cend(), second.cbegin(), second.cend(),
+                      [](const QString &a, const QString &b) {
+                          return a.normalized(QString::NormalizationForm_C) ==
+                                 b.normalized(QString::NormalizationForm_C);
+                      });
+}
+
 double pictureDifference(const QImage &first, const QImage &second)
 {
     const QImage a = asShown(first);
@@ -173,7 +182,8 @@ QList<DeckProblem> lookAlikes(const QList<LetterPicture> &pictures)
     for (qsizetype j = 1; j < pictures.size(); ++j) {
         for (qsizetype i = 0; i < j; ++i) {
             if (group[j] != j ||
-                (difference(shown[i], shown[j], ink[i], ink[j]) >= kLookAlikeDifference &&
+                (!sameShapes(pictures[i].shapes, pictures[j].shapes) &&
+                 difference(shown[i], shown[j], ink[i], ink[j]) >= kLookAlikeDifference &&
                  !formsLookAlike(pictures[i].shapes, pictures[j].shapes)))
                 continue;
             group[j] = group[i];

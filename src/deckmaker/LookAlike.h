@@ -55,6 +55,11 @@ inline constexpr double kFormLookAlike = 0.12;
 // Whether two one-character pictures, one of them a form, look alike in some face that has both.
 bool formsLookAlike(const QStringList &first, const QStringList &second);
 
+// Whether two pictures show the same shapes in the same order once each is in Unicode's canonical
+// form: U+2F800 is 丽 and U+FA10 is 塚, however differently the installed faces draw them (a face
+// that has U+2F800 draws it in its own style beside the Kai face's 丽).
+bool sameShapes(const QStringList &first, const QStringList &second);
+
 // One problem for each group of letters whose pictures look the same, naming the letters and
 // their lines, on the last one's line.
 QList<DeckProblem> lookAlikes(const QList<LetterPicture> &pictures);

@@ -7,6 +7,7 @@
 #include "pictures/PictureFolder.h"
 #include "platform/CommandLine.h"
 #include "platform/Desktop.h"
+#include "platform/Locale.h"
 
 #include <QGuiApplication>
 
@@ -26,6 +27,7 @@ void onlyErrors(QtMsgType type, const QMessageLogContext &, const QString &messa
 
 int main(int argc, char *argv[])
 {
+    const QLocale learner = wq::platform::useUtf8Locale();
     const QStringList arguments = wq::platform::commandArguments(argc, argv);
     wq::platform::useUtf8Console();
     QTextStream out(stdout);
@@ -33,7 +35,7 @@ int main(int argc, char *argv[])
     if (wq::deckmaker::asksForHelp(arguments)) {
         int coreArgc = argc > 0 ? 1 : 0;
         const QCoreApplication core(coreArgc, argv);
-        wq::deckmaker::DeckText::useLanguageOf(QLocale::system());
+        wq::deckmaker::DeckText::useLanguageOf(learner);
         return wq::deckmaker::runDeckCommand(arguments, {}, out, err);
     }
 
@@ -42,7 +44,7 @@ int main(int argc, char *argv[])
     int qtArgc = argc > 0 ? 1 : 0;
     qInstallMessageHandler(onlyErrors);
     QGuiApplication application(qtArgc, argv);
-    wq::deckmaker::DeckText::useLanguageOf(QLocale::system());
+    wq::deckmaker::DeckText::useLanguageOf(learner);
     // The sample deck beside the program (the link in bin/ leads here too).
     const wq::pictures::PictureFolder programFolder(QCoreApplication::applicationDirPath());
     return wq::deckmaker::runDeckCommand(

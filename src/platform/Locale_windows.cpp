@@ -1,0 +1,10 @@
+#include "Locale.h"
+
+namespace wq::platform {
+
+QLocale useUtf8Locale()
+{
+    return QLocale::system();
+}
+
+} // namespace wq::platform
