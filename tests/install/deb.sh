@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# deb.sh BUILD_DIR: builds the Debian package with cpack into a temporary folder and checks that
-# it has Debian's file name, declares the Qt 6 libraries and font packages it needs and
+# deb.sh BUILD_DIR QT_VERSION: builds the Debian package with cpack into a temporary folder and
+# checks that it has Debian's file name, declares the Qt 6 libraries it was built against (at
+# least QT_VERSION's major and minor: Debian 13's Qt where built there) and the font packages it
+# needs and
 # recommends qt6-wayland (the Wayland platform plugin; the X11 one comes with libqt6gui6), holds
 # the program, its pictures, the command, the menu entry, the icon, the manual page, the copyright
 # file and the changelog under /usr, and that lintian finds no error and no warning.
 set -u
 build=$(cd "$1" && pwd)
+qt_version=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 failures=0
@@ -26,8 +29,20 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # The whole package names of a comma-separated list, with or without a version.
 names() { printf '%s\n' "$1" | tr ',' '\n' | sed 's/^ *//; s/ .*//'; }
-for package in libqt6core6 libqt6gui6 libqt6widgets6 fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk; do
+for package in fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk; do
     names "$depends" | grep -qxF "$package" && ok "depends on $package" || fail "Depends does not list $package"
+done
+# Each Qt library by the package name of the release built on (Debian 13: libqt6core6t64), at the
+# version built against or later, so that apt refuses the package where that Qt is missing.
+qt_minor=$(printf '%s' "$qt_version" | cut -d. -f1,2)
+for library in libqt6core6 libqt6gui6 libqt6widgets6; do
+    entry=$(printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -E "^$library(t64)? " | head -n1)
+    minimum=$(printf '%s' "$entry" | sed -n 's/.*(>= *\([^)]*\)).*/\1/p')
+    if [ -n "$minimum" ] && dpkg --compare-versions "$minimum" ge "$qt_minor~"; then
+        ok "depends on $entry (built against Qt $qt_version)"
+    else
+        fail "Depends has no $library at Qt $qt_minor or later: \"$entry\""
+    fi
 done
 # qt6-qpa-plugins holds no plugin the drill uses (VNC and a touch plugin in Debian 12).
 names "$depends" | grep -qxF qt6-qpa-plugins && fail "Depends lists qt6-qpa-plugins" ||
