@@ -1,25 +1,80 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. Exits non-zero on any failure.
+# Installs what is missing, builds, and runs every test: the build's tests, the fuzzer, the
+# sanitizer build and the Windows build. Every part runs even when an earlier one failed; each
+# part's verdict is printed at the end, and the exit status is non-zero if any part failed.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 
 install_packages "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
-build_project build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build --output-on-failure
+
+verdicts=()
+failed=0
+# part NAME COMMAND...: runs one part in a subshell and notes its verdict.
+part() {
+    local name=$1 started=$SECONDS status
+    shift
+    echo "==== $name" >&2
+    # Not as `( ... ) || status=$?`: that would switch errexit off inside the part.
+    set +e
+    (
+        set -e
+        "$@"
+    )
+    status=$?
+    set -e
+    if [ "$status" -eq 0 ]; then
+        verdicts+=("passed   $name ($((SECONDS - started)) s)")
+    elif [ "$status" -eq 77 ]; then
+        verdicts+=("skipped  $name: $(cat "$skip_reason")")
+    else
+        verdicts+=("FAILED   $name ($((SECONDS - started)) s)")
+        failed=1
+    fi
+}
+skip_reason=$(mktemp)
+trap 'rm -f "$skip_reason"' EXIT
+skip() { printf '%s' "$*" >"$skip_reason"; exit 77; }
+
+build_tests() {
+    build_project build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    ctest --test-dir build --output-on-failure
+}
 
 # The custom-time fuzzer (clang and libFuzzer, a project of its own) replays its seed corpus.
-(cd fuzz && build_project ../build-fuzz -DCMAKE_CXX_COMPILER=clang++)
-ctest --test-dir build-fuzz --output-on-failure
+fuzzer() {
+    (cd fuzz && build_project ../build-fuzz -DCMAKE_CXX_COMPILER=clang++)
+    ctest --test-dir build-fuzz --output-on-failure
+}
 
 # Every test once more, built with AddressSanitizer and UndefinedBehaviorSanitizer; any report
 # (a leak included) fails the test. The end-to-end tests, which drive the program from outside,
 # run in the normal build only.
-export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-build_project build-asan -DWQ_SANITIZE=ON -DWQ_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-ctest --test-dir build-asan --output-on-failure -LE e2e
+sanitizer() {
+    export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    build_project build-asan -DWQ_SANITIZE=ON -DWQ_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    ctest --test-dir build-asan --output-on-failure -LE e2e
+}
 
 # The Windows build (cross-built with MinGW-w64; Qt for Windows is built once and then taken from
-# its cache, see tools/windows/build.sh) and its tests under Wine.
-WQ_HOST_BUILD=build tools/windows/build.sh
-ctest --test-dir build-windows --output-on-failure -L windows
+# its cache, see tools/windows/build.sh) and its tests under Wine. The Windows packages are made
+# with the Qt of Debian 12, which the Windows tests are proven with (docs/windows.md).
+windows() {
+    local qt
+    qt=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    case $qt in
+    6.4.*) ;;
+    *) skip "the Windows packages are made where Debian's Qt is 6.4 (Debian 12); Qt here is ${qt%%[+~-]*}" ;;
+    esac
+    WQ_HOST_BUILD=build tools/windows/build.sh
+    ctest --test-dir build-windows --output-on-failure -L windows
+}
+
+part "build tests (build/)" build_tests
+part "fuzzer (build-fuzz/)" fuzzer
+part "sanitizer (build-asan/)" sanitizer
+part "Windows (build-windows/)" windows
+
+echo "==== test.sh: every part's verdict"
+printf '  %s\n' "${verdicts[@]}"
+exit "$failed"

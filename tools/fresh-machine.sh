@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # fresh-machine.sh: tries the README's two commands the way a new user meets them, on brand-new
-# minimal Debian 12 systems (debootstrap --variant=minbase) that hold nothing but a clone of the
-# committed main branch:
+# minimal Debian systems (debootstrap --variant=minbase) that hold nothing but a clone of the
+# committed main branch, of this machine's release or of the one WQ_FRESH_RELEASE names
+# (bookworm for Debian 12, trixie for Debian 13):
 #   1. as root, with no standard input and a clean environment: ./test.sh passes, nothing it
 #      started is still running afterwards, and ./run.sh without a display prints its one line
 #      and exits non-zero;
@@ -19,7 +20,8 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 self="$repo/tools/fresh-machine.sh"
-suite=bookworm
+host_suite=$(. /etc/os-release && printf '%s' "${VERSION_CODENAME:-bookworm}")
+suite=${WQ_FRESH_RELEASE:-$host_suite}
 user=learner
 # The clone sits in a folder more than 150 characters deep (for root: /root/<this>/wq-drill), as a
 # learner's clone may: a library leak once appeared only under long paths.
@@ -68,7 +70,7 @@ inside_as_root() {
     local root=$1 status output
     say "root: ./test.sh"
     if ! in_root "$root" root "cd ~/$deep/wq-drill && ./test.sh"; then
-        die "./test.sh failed on a fresh Debian 12 system"
+        die "./test.sh failed on a fresh $suite system"
     fi
     say "root: ./test.sh passed"
     output=$(leftovers "$root")
@@ -134,9 +136,9 @@ steps=${1:-root user}
 [ "$(id -u)" -eq 0 ] || die "must run as root: it builds minimal Debian systems with debootstrap and chroot"
 git -C "$repo" rev-parse --verify -q HEAD >/dev/null || die "$repo is not a git clone"
 
-# The archive that the host's apt uses for Debian 12 itself.
+# The archive that the host's apt uses for its own release.
 mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 2>/dev/null |
-    awk -v s="$suite" '$2 == s { print $1; exit }')
+    awk -v s="$host_suite" '$2 == s { print $1; exit }')
 mirror=${mirror:-http://deb.debian.org/debian/}
 host=${mirror#*://}
 host=${host%%/*}
@@ -155,7 +157,7 @@ mkdir -p "$windows_qt_cache"
 cache=${WQ_FRESH_CACHE:-/var/cache/wq-drill-fresh}
 pristine=$cache/$suite-minbase
 if [ ! -f "$pristine/.complete" ]; then
-    say "bootstrapping a minimal Debian 12 from $mirror into $pristine (once)"
+    say "bootstrapping a minimal $suite from $mirror into $pristine (once)"
     rm -rf "$pristine.partial"
     mkdir -p "$cache" /var/cache/apt/archives
     debootstrap --variant=minbase --cache-dir=/var/cache/apt/archives "$suite" "$pristine.partial" \
@@ -170,19 +172,21 @@ work=$(mktemp -d /var/tmp/wq-drill-fresh.XXXXXX)
 trap 'rm -rf --one-file-system "$work"' EXIT
 branch=main
 git -C "$repo" rev-parse --verify -q refs/heads/main >/dev/null || branch=HEAD
-say "checking $(git -C "$repo" rev-parse --short "$branch") ($branch of $repo)"
+say "checking $(git -C "$repo" rev-parse --short "$branch") ($branch of $repo) on $suite"
 
-# new_root NAME: a fresh copy of the pristine system that fetches packages the way the host does.
+# new_root NAME: a fresh copy of the pristine system that fetches packages the way the host does,
+# with the host's release's name (and its -updates and -security) turned into the one checked.
 new_root() {
     local root=$work/$1 conf
+    local release="s/\b$host_suite\(-updates\|-security\)\?\b/$suite\1/g"
     cp -a "$pristine" "$root"
     rm -f "$root/.complete"
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        cp /etc/apt/sources.list.d/debian.sources "$root/etc/apt/sources.list.d/"
+        sed "$release" /etc/apt/sources.list.d/debian.sources >"$root/etc/apt/sources.list.d/debian.sources"
         : >"$root/etc/apt/sources.list"
     elif [ -f /etc/apt/sources.list ]; then
-        cp /etc/apt/sources.list "$root/etc/apt/sources.list"
+        sed "$release" /etc/apt/sources.list >"$root/etc/apt/sources.list"
     fi
     # How the host's apt reaches the archive (a proxy, a snapshot's dates); not its cache settings.
     for conf in /etc/apt/apt.conf.d/*; do
