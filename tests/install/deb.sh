@@ -32,18 +32,22 @@ names() { printf '%s\n' "$1" | tr ',' '\n' | sed 's/^ *//; s/ .*//'; }
 for package in fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk; do
     names "$depends" | grep -qxF "$package" && ok "depends on $package" || fail "Depends does not list $package"
 done
-# Each Qt library by the package name of the release built on (Debian 13: libqt6core6t64), at the
-# version built against or later, so that apt refuses the package where that Qt is missing.
+# The Qt libraries by the package names of the release built on (Debian 13: libqt6core6t64). Every
+# program built against Qt 6.N needs libQt6Core's symbol version Qt_6.N, so QtCore is asked for at
+# that version or later and apt refuses the package where that Qt is missing; the others at
+# whatever version the symbols used need.
 qt_minor=$(printf '%s' "$qt_version" | cut -d. -f1,2)
 for library in libqt6core6 libqt6gui6 libqt6widgets6; do
-    entry=$(printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -E "^$library(t64)? " | head -n1)
-    minimum=$(printf '%s' "$entry" | sed -n 's/.*(>= *\([^)]*\)).*/\1/p')
-    if [ -n "$minimum" ] && dpkg --compare-versions "$minimum" ge "$qt_minor~"; then
-        ok "depends on $entry (built against Qt $qt_version)"
-    else
-        fail "Depends has no $library at Qt $qt_minor or later: \"$entry\""
-    fi
+    entry=$(printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -E "^$library(t64)?( |\$)" | head -n1)
+    [ -n "$entry" ] && ok "depends on $entry" || fail "Depends does not list $library"
 done
+core=$(printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -E "^libqt6core6(t64)? " | head -n1)
+minimum=$(printf '%s' "$core" | sed -n 's/.*(>= *\([^)]*\)).*/\1/p')
+if [ -n "$minimum" ] && dpkg --compare-versions "$minimum" ge "$qt_minor~"; then
+    ok "QtCore at $minimum or later, built against Qt $qt_version"
+else
+    fail "Depends asks for \"$core\", built against Qt $qt_version"
+fi
 # qt6-qpa-plugins holds no plugin the drill uses (VNC and a touch plugin in Debian 12).
 names "$depends" | grep -qxF qt6-qpa-plugins && fail "Depends lists qt6-qpa-plugins" ||
     ok "does not depend on qt6-qpa-plugins"
