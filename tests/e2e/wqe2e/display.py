@@ -140,13 +140,14 @@ class X11:
 
     def windows(self, title):
         """The program's visible windows whose title matches the pattern (none yet is not an
-        error). A window is the program's by its _NET_WM_PID: mutter 44 and later draw X11 title
-        bars from a client of their own, whose frame window carries the program's title too."""
+        error). A window is the program's by its _NET_WM_PID (where it has one): mutter 44 and
+        later draw X11 title bars from a client of their own, whose frame window carries the
+        program's title too."""
         found = run("xdotool", "search", "--onlyvisible", "--name", title, check=False, text=True)
         program = self.session.program if self.session else None
         if program is None:
             return found.stdout.split()
-        ours = {program.pid, *descendants(program.pid)}
+        ours = {None, program.pid, *descendants(program.pid)}
         return [window for window in found.stdout.split() if self.process_of(window) in ours]
 
     def process_of(self, window):
