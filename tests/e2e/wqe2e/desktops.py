@@ -37,17 +37,37 @@ SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC
 </busconfig>
 """
 
+# A session bus that starts no service: kwin 6 runs Xwayland's session scripts when it starts
+# Xwayland, and at-spi2-core's asks the compositor's session bus for an accessibility bus, starting
+# one there, and publishes it on the X display's root window (AT_SPI_BUS), where the program joins
+# it. The tests' reader is on the accessibility bus of the scenario's own session.
+SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path={path}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
 KDE_PANEL = 44  # Plasma's default panel height at scale 1
 
 
 def start_bus(session, name, kind):
-    """A private D-Bus daemon (kind "session" or "system") stopped with the session; returns its
-    address. Services it starts are its children, and so stopped with it."""
+    """A private D-Bus daemon (kind "session", "system", or "bare": a session bus that starts no
+    service) stopped with the session; returns its address. Services it starts are its
+    children, and so stopped with it."""
     path = os.path.join(os.environ["XDG_RUNTIME_DIR"], f"{name}-bus")
-    if kind == "system":
+    if kind in ("system", "bare"):
         config = os.path.join(session.workdir, f"{name}-bus.conf")
         with open(config, "w") as f:
-            f.write(SYSTEM_BUS_CONFIG.format(path=path))
+            f.write((SYSTEM_BUS_CONFIG if kind == "system" else SESSION_BUS_CONFIG).format(path=path))
         args = ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile"]
     else:
         args = ["dbus-daemon", "--session", "--nofork", "--nopidfile",
@@ -244,7 +264,7 @@ class KWin(XWaylandDesktop):
         if len(set(screens)) != 1:
             raise Failure("kwin_wayland --virtual gives every output the same size")
         w, h = screens[0]
-        bus = start_bus(session, "kwin-session", "session")
+        bus = start_bus(session, "kwin-session", "bare")
         env = compositor_env({"DBUS_SESSION_BUS_ADDRESS": bus, "XDG_SESSION_TYPE": "wayland",
                               "XDG_CURRENT_DESKTOP": "KDE", "KWIN_XKB_DEFAULT_KEYMAP": "1"})
         sockets = x_sockets()
