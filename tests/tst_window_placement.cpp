@@ -61,7 +61,9 @@ void TestWindowPlacement::scalesAndMaps_data()
     QTest::addColumn<std::optional<QMargins>>("told");  // before the window is shown
     QTest::addColumn<std::optional<QMargins>>("shown"); // once it is shown
     // "open WxH" (the screen it is sized for before it is shown), then "shown WxH" (the screen it
-    // is on when shown) and "entered WxH" (the window system tells it is on another screen).
+    // is on when shown), "entered WxH" (the window system tells it is on another screen) and
+    // "framed WxH" (the window system tells the frame only now; until then the shown frame is
+    // not known where the events have a "framed").
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<QList<qreal>>("scales"); // after each event
     QTest::addColumn<QStringList>("steps");   // for each event after the first
@@ -85,6 +87,17 @@ void TestWindowPlacement::scalesAndMaps_data()
         << keeps << none << std::optional(kFrame)
         << QStringList{"open 1366x768", "shown 1366x768"}
         << QList<qreal>{720.0 / 732, 1} << QStringList{"resize"} << 1;
+    // mutter 48 at 1366 x 768 with its top bar: a frame of nothing told before the window is
+    // mapped, its 37 px title bar a moment after.
+    QTest::newRow("x11: a frame of nothing told, the real one after the window is shown")
+        << keeps << std::optional(QMargins()) << std::optional(QMargins(0, 37, 0, 0))
+        << QStringList{"open 1366x736", "shown 1366x736", "framed 1366x736"}
+        << QList<qreal>{688.0 / 732, 688.0 / 732, 699.0 / 732} << QStringList{"keep", "resize"}
+        << 1;
+    QTest::newRow("x11: the real frame told again once shown: kept")
+        << keeps << std::optional(kFrame) << std::optional(kFrame)
+        << QStringList{"open 1024x600", "shown 1024x600", "framed 1024x600"}
+        << QList<qreal>{570.0 / 732, 570.0 / 732, 570.0 / 732} << QStringList{"keep", "keep"} << 1;
     QTest::newRow("x11: no frame at all: the allowance throughout")
         << keeps << none << none
         << QStringList{"open 1024x600", "shown 1024x600", "entered 1366x768", "entered 1024x600"}
@@ -139,13 +152,18 @@ void TestWindowPlacement::scalesAndMaps()
         ++frameAsked;
         return told;
     };
-    desktop.shownFrame = [&] { return isShown ? shown.value_or(QMargins()) : QMargins(); };
+    const bool framedLater = events.filter(QStringLiteral("framed ")).size() > 0;
+    bool frameKnown = false;
+    desktop.shownFrame = [&] {
+        return isShown && (frameKnown || !framedLater) ? shown.value_or(QMargins()) : QMargins();
+    };
     WindowPlacement placement(desktop);
 
     int mapCount = 0;
     QStringList stepsTaken;
     QList<qreal> scalesChosen;
-    static const QRegularExpression kEvent(QStringLiteral("^(open|shown|entered) (\\d+x\\d+)$"));
+    static const QRegularExpression kEvent(
+        QStringLiteral("^(open|shown|entered|framed) (\\d+x\\d+)$"));
     for (const QString &event : std::as_const(events)) {
         const QRegularExpressionMatch match = kEvent.match(event);
         QVERIFY2(match.hasMatch(), qPrintable(event));
@@ -160,6 +178,9 @@ void TestWindowPlacement::scalesAndMaps()
             isShown = true;
             ++mapCount;
             step = placement.shown(available);
+        } else if (kind == QLatin1String("framed")) {
+            frameKnown = true;
+            step = placement.framed(available);
         } else {
             step = placement.entered(available);
         }

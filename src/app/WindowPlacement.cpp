@@ -36,6 +36,9 @@ WindowPlacement::Desktop WindowPlacement::desktopOf(std::function<QWindow *(bool
     if (platform == QLatin1String("xcb")) {
         // The window manager tells the frame of a window that exists, mapped or not.
         desktop.toldFrame = [window] { return platform::requestedFrame(window(true)); };
+        desktop.watchFrame = [](QWindow *shown, std::function<void()> changed) {
+            platform::watchFrame(shown, std::move(changed));
+        };
     }
     desktop.shownFrame = [window] {
         const QWindow *shown = window(false);
@@ -89,6 +92,11 @@ WindowPlacement::Step WindowPlacement::shown(const QSize &available)
     return take(fittingScale(available), false);
 }
 
+WindowPlacement::Step WindowPlacement::framed(const QSize &available)
+{
+    return take(fittingScale(available), false);
+}
+
 WindowPlacement::Step WindowPlacement::entered(const QSize &available)
 {
     const bool firstTold = !std::exchange(m_screenTold, true);
@@ -118,8 +126,13 @@ QMargins WindowPlacement::frame()
         if (const QMargins shown = m_desktop.shownFrame(); !shown.isNull())
             return shown;
     }
-    if (!std::exchange(m_frameAsked, true) && m_desktop.toldFrame)
+    if (!std::exchange(m_frameAsked, true) && m_desktop.toldFrame) {
         m_toldFrame = m_desktop.toldFrame();
+        // A window manager that frames windows only once they are mapped (mutter 44 and later)
+        // tells a frame of nothing before: that is no answer.
+        if (m_toldFrame && m_toldFrame->isNull())
+            m_toldFrame.reset();
+    }
     return m_toldFrame.value_or(kFrameAllowance);
 }
 
@@ -143,6 +156,12 @@ void WindowPlacement::follow(QWindow *window)
                 report(entered(freeArea(screen)));
         },
         Qt::QueuedConnection);
+    if (m_desktop.watchFrame) {
+        m_desktop.watchFrame(window, [report, this, watched = QPointer<QWindow>(window)] {
+            if (QScreen *screen = watched ? watched->screen() : nullptr)
+                report(framed(freeArea(screen)));
+        });
+    }
 }
 
 } // namespace wq::app

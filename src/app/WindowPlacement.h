@@ -43,6 +43,10 @@ public:
         std::function<std::optional<QMargins>()> toldFrame;
         // The frame round the window once it is shown; null margins while it is not known.
         std::function<QMargins()> shownFrame;
+        // Calls `changed` whenever the window system tells the frame of `window` anew, once it is
+        // shown (mutter 44 and later draw X11 title bars from a client of their own, and tell
+        // the frame only after the window is mapped).
+        std::function<void(QWindow *window, std::function<void()> changed)> watchFrame;
         // The free area of a screen where the window system tells it and Qt does not (a
         // Wayland compositor's panels), or nothing: then Qt's available geometry.
         std::function<std::optional<QSize>(QScreen *)> workArea;
@@ -84,6 +88,10 @@ public:
     // it is on; the window resizes in place.
     Step shown(const QSize &available);
 
+    // The window system has told the window's frame anew, now that it is shown: the scale for
+    // the free area of the screen it is on with that frame; the window resizes in place.
+    Step framed(const QSize &available);
+
     // The window system tells that the window is on another screen, with this free area: the
     // screen it really opened on, or one it was moved to. The window is mapped again at most
     // once, and only where the window system places windows only when it maps them and this is
@@ -93,7 +101,8 @@ public:
     Step entered(const QSize &available);
 
     // Follows `window` from now on: shown() for the screen it is on now, entered() for every
-    // screen the window system tells later. Each decision is told by `stepped`.
+    // screen the window system tells later, framed() for every frame it tells later. Each
+    // decision is told by `stepped`.
     void follow(QWindow *window);
 
 Q_SIGNALS:

@@ -5,6 +5,7 @@
 
 #include <QMargins>
 
+#include <functional>
 #include <optional>
 
 class QWindow;
@@ -16,5 +17,10 @@ namespace wq::platform {
 // round `window`, waiting for its answer at most `waitMs`. Elsewhere (no such window manager, or
 // no answer in time, or another window system), nothing: the caller falls back on an allowance.
 std::optional<QMargins> requestedFrame(QWindow *window, int waitMs = 500);
+
+// On X11: calls `changed` (from the event loop, once Qt has taken the news in) whenever the window
+// manager sets the frame of `window` anew (_NET_FRAME_EXTENTS), for as long as the window lives.
+// Elsewhere, never.
+void watchFrame(QWindow *window, std::function<void()> changed);
 
 } // namespace wq::platform

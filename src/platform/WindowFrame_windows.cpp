@@ -9,4 +9,6 @@ std::optional<QMargins> requestedFrame(QWindow *, int)
     return std::nullopt;
 }
 
+void watchFrame(QWindow *, std::function<void()>) {}
+
 } // namespace wq::platform

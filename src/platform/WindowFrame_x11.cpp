@@ -1,5 +1,6 @@
 #include "WindowFrame.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QThread>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace wq::platform {
@@ -41,7 +43,47 @@ std::vector<quint32> property(xcb_connection_t *connection, xcb_window_t window,
     return std::vector<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
 }
 
+// Sees the X events before Qt handles them; tells of a new frame only after Qt has handled the
+// event, so that QWindow::frameMargins() says the new one. Lives as long as its window.
+class FrameWatcher : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    FrameWatcher(QWindow *window, xcb_atom_t extents, std::function<void()> changed)
+        : QObject(window), m_window(xcb_window_t(window->winId())), m_extents(extents),
+          m_changed(std::move(changed))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (notify->window == m_window && notify->atom == m_extents)
+            QMetaObject::invokeMethod(this, m_changed, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    xcb_window_t m_window;
+    xcb_atom_t m_extents;
+    std::function<void()> m_changed;
+};
+
 } // namespace
+
+void watchFrame(QWindow *window, std::function<void()> changed)
+{
+    const auto *x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !window)
+        return;
+    new FrameWatcher(window, atom(x11->connection(), "_NET_FRAME_EXTENTS"), std::move(changed));
+}
 
 std::optional<QMargins> requestedFrame(QWindow *window, int waitMs)
 {
