@@ -2,18 +2,32 @@
 # Installs what is missing, builds, and runs every test: the build's tests, the fuzzer, the
 # sanitizer build and the Windows build. Every part runs even when an earlier one failed; each
 # part's verdict is printed at the end, and the exit status is non-zero if any part failed.
+# WQ_TEST_PARTS (some of: build fuzzer sanitizer windows) runs only those; CI shares the parts out
+# between two Debian releases.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 
 install_packages "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
+parts=${WQ_TEST_PARTS:-build fuzzer sanitizer windows}
+for name in $parts; do
+    case $name in
+    build | fuzzer | sanitizer | windows) ;;
+    *) echo "test.sh: WQ_TEST_PARTS names no part \"$name\" (build fuzzer sanitizer windows)" >&2; exit 2 ;;
+    esac
+done
+
 verdicts=()
 failed=0
-# part NAME COMMAND...: runs one part in a subshell and notes its verdict.
+# part KEY NAME COMMAND...: runs one part in a subshell and notes its verdict.
 part() {
-    local name=$1 started=$SECONDS status
-    shift
+    local key=$1 name=$2 started=$SECONDS status
+    shift 2
+    if [[ " $parts " != *" $key "* ]]; then
+        verdicts+=("not run  $name (WQ_TEST_PARTS=\"$parts\")")
+        return 0
+    fi
     echo "==== $name" >&2
     # Not as `( ... ) || status=$?`: that would switch errexit off inside the part.
     set +e
@@ -70,10 +84,10 @@ windows() {
     ctest --test-dir build-windows --output-on-failure -L windows
 }
 
-part "build tests (build/)" build_tests
-part "fuzzer (build-fuzz/)" fuzzer
-part "sanitizer (build-asan/)" sanitizer
-part "Windows (build-windows/)" windows
+part build "build tests (build/)" build_tests
+part fuzzer "fuzzer (build-fuzz/)" fuzzer
+part sanitizer "sanitizer (build-asan/)" sanitizer
+part windows "Windows (build-windows/)" windows
 
 echo "==== test.sh: every part's verdict"
 printf '  %s\n' "${verdicts[@]}"

@@ -2,7 +2,8 @@
 # fresh-machine.sh: tries the README's two commands the way a new user meets them, on brand-new
 # minimal Debian systems (debootstrap --variant=minbase) that hold nothing but a clone of the
 # committed main branch, of this machine's release or of the one WQ_FRESH_RELEASE names
-# (bookworm for Debian 12, trixie for Debian 13):
+# (bookworm for Debian 12, trixie for Debian 13); WQ_FRESH_PARTS (./test.sh's WQ_TEST_PARTS)
+# runs only some of ./test.sh's parts:
 #   1. as root, with no standard input and a clean environment: ./test.sh passes, nothing it
 #      started is still running afterwards, and ./run.sh without a display prints its one line
 #      and exits non-zero;
@@ -22,6 +23,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 self="$repo/tools/fresh-machine.sh"
 host_suite=$(. /etc/os-release && printf '%s' "${VERSION_CODENAME:-bookworm}")
 suite=${WQ_FRESH_RELEASE:-$host_suite}
+test_parts=${WQ_FRESH_PARTS:-}
 user=learner
 # The clone sits in a folder more than 150 characters deep (for root: /root/<this>/wq-drill), as a
 # learner's clone may: a library leak once appeared only under long paths.
@@ -32,15 +34,15 @@ windows_qt_cache=/var/cache/wq-drill/windows-qt # tools/windows/qt.sh's default
 say() { printf 'fresh-machine: %s\n' "$*"; }
 die() { say "FAIL: $*"; exit 1; }
 
-# ---- Inside the private namespaces (the script runs itself with --inside ROOT STEP [ARCHIVES]) --
-# ARCHIVES: the folder apt downloads into there, where it is not the host's own.
+# ---- Inside the private namespaces (the script runs itself with --inside ROOT STEP ARCHIVES) ---
+# ARCHIVES: the folder apt downloads into there.
 
 mount_system() {
-    local root=$1
+    local root=$1 archives=$2
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
     mount -o bind,ro /sys "$root/sys"
-    mount --bind /var/cache/apt/archives "$root/var/cache/apt/archives"
+    mount --bind "$archives" "$root/var/cache/apt/archives"
     # Qt for Windows, which tools/windows/build.sh builds once (most of an hour) and keeps: the
     # host's cache, at the same path, so that a machine that has built it once reuses it.
     mkdir -p "$root$windows_qt_cache"
@@ -68,8 +70,10 @@ in_root() {
 
 inside_as_root() {
     local root=$1 status output
-    say "root: ./test.sh"
-    if ! in_root "$root" root "cd ~/$deep/wq-drill && ./test.sh"; then
+    local run=./test.sh
+    [ -z "$test_parts" ] || run="WQ_TEST_PARTS='$test_parts' ./test.sh"
+    say "root: $run"
+    if ! in_root "$root" root "cd ~/$deep/wq-drill && $run"; then
         die "./test.sh failed on a fresh $suite system"
     fi
     say "root: ./test.sh passed"
@@ -120,8 +124,7 @@ inside_as_user() {
 
 if [ "${1:-}" = --inside ]; then
     root=$2
-    mount_system "$root"
-    [ -z "${4:-}" ] || mount --bind "$4" "$root/var/cache/apt/archives"
+    mount_system "$root" "$4"
     case $3 in
     root) inside_as_root "$root" ;;
     user) inside_as_user "$root" ;;
@@ -155,14 +158,18 @@ install_packages debootstrap git >/dev/null
 mkdir -p "$windows_qt_cache"
 
 cache=${WQ_FRESH_CACHE:-/var/cache/wq-drill-fresh}
+# Where the checked release's packages are downloaded once: the host's own apt cache for the
+# host's release; a folder of its own for another, whose apt may run beside the host's.
+archives=/var/cache/apt/archives
+[ "$suite" = "$host_suite" ] || archives=$cache/$suite-archives
+mkdir -p "$archives/partial"
 pristine=$cache/$suite-minbase
 if [ ! -f "$pristine/.complete" ]; then
     say "bootstrapping a minimal $suite from $mirror into $pristine (once)"
     rm -rf "$pristine.partial"
-    mkdir -p "$cache" /var/cache/apt/archives
-    debootstrap --variant=minbase --cache-dir=/var/cache/apt/archives "$suite" "$pristine.partial" \
-        "$mirror" >"$cache/debootstrap.log" 2>&1 ||
-        { tail -n 30 "$cache/debootstrap.log"; die "debootstrap failed (log: $cache/debootstrap.log)"; }
+    debootstrap --variant=minbase --cache-dir="$archives" "$suite" "$pristine.partial" \
+        "$mirror" >"$cache/debootstrap-$suite.log" 2>&1 ||
+        { tail -n 30 "$cache/debootstrap-$suite.log"; die "debootstrap failed (log: $cache/debootstrap-$suite.log)"; }
     touch "$pristine.partial/.complete"
     rm -rf "$pristine"
     mv "$pristine.partial" "$pristine"
@@ -209,7 +216,7 @@ clone_into() {
 
 root_half() {
     local start=$SECONDS
-    unshare --mount --pid --fork --propagation private "$self" --inside "$root_a" root
+    unshare --mount --pid --fork --propagation private "$self" --inside "$root_a" root "$archives"
     say "the root checks took $((SECONDS - start)) s"
 }
 
@@ -229,7 +236,7 @@ if [[ $steps == *root* ]]; then
 fi
 case $steps in
 root) root_half ;;
-user) user_half ;;
+user) user_half "$archives" ;;
 *)
     # Both: the user half runs beside the root half's long end-to-end tests, which leave the
     # processors idle much of the time, instead of after them. It starts once ./test.sh has
@@ -243,12 +250,12 @@ user) user_half ;;
     while kill -0 "$root_pid" 2>/dev/null && [ ! -e "$root_a/root/$deep/wq-drill/build/CMakeCache.txt" ]; do
         sleep 2
     done
-    archives=$work/user-archives
-    mkdir -p "$archives/partial"
-    find /var/cache/apt/archives -maxdepth 1 -name '*.deb' -exec cp -l -t "$archives" {} + 2>/dev/null ||
-        find /var/cache/apt/archives -maxdepth 1 -name '*.deb' -exec cp -t "$archives" {} +
+    user_archives=$work/user-archives
+    mkdir -p "$user_archives/partial"
+    find "$archives" -maxdepth 1 -name '*.deb' -exec cp -l -t "$user_archives" {} + 2>/dev/null ||
+        find "$archives" -maxdepth 1 -name '*.deb' -exec cp -t "$user_archives" {} +
     user_log=$work/user.log
-    (renice -n 19 -p "$BASHPID" >/dev/null && user_half "$archives") >"$user_log" 2>&1 &
+    (renice -n 19 -p "$BASHPID" >/dev/null && user_half "$user_archives") >"$user_log" 2>&1 &
     user_pid=$!
     status=0
     wait "$root_pid" || status=$?
