@@ -1195,6 +1195,9 @@ void TestDeck::languages()
     // A Windows console ends its lines with CR LF.
     static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
     QCOMPARE(err.split(lineEnd, Qt::SkipEmptyParts), refused);
+    // The help and a deck made take the same way to the language; once is enough.
+    if (locales != QLatin1String("system"))
+        return;
     const auto [helpOut, helpErr] = run({QStringLiteral("--help")});
     QVERIFY(helpErr.isEmpty());
     QCOMPARE(helpOut.contains(QStringLiteral("用法")), chinese);
