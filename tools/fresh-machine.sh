@@ -162,7 +162,7 @@ cache=${WQ_FRESH_CACHE:-/var/cache/wq-drill-fresh}
 # host's release; a folder of its own for another, whose apt may run beside the host's.
 archives=/var/cache/apt/archives
 [ "$suite" = "$host_suite" ] || archives=$cache/$suite-archives
-mkdir -p "$archives/partial"
+mkdir -p "$cache" "$archives/partial"
 pristine=$cache/$suite-minbase
 if [ ! -f "$pristine/.complete" ]; then
     say "bootstrapping a minimal $suite from $mirror into $pristine (once)"
