@@ -129,9 +129,10 @@ class XWaylandDesktop(X11):
     has_pointer = False  # XTest clicks reach X clients, but the keyboard is what these tests use
     framed = True
 
-    def attach_xwayland(self, process, sockets_before, wayland_display, desktop, timeout=60):
-        """Waits for the compositor's Xwayland. `sockets_before`: the X sockets there were before
-        the compositor started; one it made and serves without an Xwayland yet is knocked on."""
+    def attach_xwayland(self, process, wayland_display, desktop, sockets_before=None, timeout=60):
+        """Waits for the compositor's Xwayland. `sockets_before`, for a compositor that starts
+        Xwayland only for a first X client (kwin 6): the X sockets there were before the
+        compositor started; one it made and serves without an Xwayland yet is knocked on."""
         knocked = []
 
         def started():
@@ -139,7 +140,7 @@ class XWaylandDesktop(X11):
                 raise Failure(f"{self.name} ended with status {process.returncode}: "
                               + self.session.log_tail(self.log_name))
             found = xwayland_of(process)
-            new = x_sockets() - sockets_before
+            new = set() if sockets_before is None else x_sockets() - sockets_before
             if found is None and new:
                 knock(new)
                 knocked.append(new)
@@ -197,11 +198,10 @@ class GnomeShell(XWaylandDesktop):
         env = compositor_env({"DBUS_SESSION_BUS_ADDRESS": bus, "DBUS_SYSTEM_BUS_ADDRESS": system,
                               "XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "GNOME",
                               "GSETTINGS_BACKEND": "memory", "NO_AT_BRIDGE": "1"})
-        sockets = x_sockets()
         process = session.spawn(self.log_name, ["gnome-shell", "--headless", "--wayland",
                                                 "--wayland-display", "wq-gnome", *monitors],
                                 env=env, start_new_session=True)
-        self.attach_xwayland(process, sockets, "wq-gnome", "GNOME")
+        self.attach_xwayland(process, "wq-gnome", "GNOME")
         # The top bar is reserved once the shell has laid out its panel.
         self.wait_for_work_area("the shell's top bar", lambda area: area[1] > 0)
         self.close_overview(env)
@@ -273,7 +273,7 @@ class KWin(XWaylandDesktop):
                                                 "--output-count", str(len(screens)),
                                                 "--socket", "wq-kwin"],
                                 env=env, start_new_session=True)
-        self.attach_xwayland(process, sockets, "wq-kwin", "KDE")
+        self.attach_xwayland(process, "wq-kwin", "KDE", sockets_before=sockets)
         self.start_panel(KDE_PANEL)
         log("kwin runs: " + " + ".join(f"{w} x {h}" for w, h in screens)
             + f", free area {self.work_area()}")
