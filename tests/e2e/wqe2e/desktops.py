@@ -159,6 +159,22 @@ class XWaylandDesktop(X11):
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False, text=True).stdout,
             timeout=timeout)
 
+    def windows(self, title):
+        """The program's visible windows whose title matches the pattern, by their _NET_WM_PID
+        (where they have one): mutter 44 and later draw X11 title bars from a client of their
+        own, whose frame window carries the program's title too."""
+        program = self.session.program
+        found = super().windows(title)
+        if program is None:
+            return found
+        ours = {None, program.pid, *descendants(program.pid)}
+        return [window for window in found if self.process_of(window) in ours]
+
+    def process_of(self, window):
+        found = run("xprop", "-id", window, "_NET_WM_PID", check=False, text=True).stdout
+        number = re.search(r"= (\d+)", found)
+        return int(number[1]) if number else None
+
     def wait_for_work_area(self, what, holds):
         def reserved():
             found = run("xprop", "-root", "_NET_WORKAREA", check=False, text=True).stdout

@@ -14,7 +14,6 @@ import re
 import time
 
 from .core import Failure, log, output, run, wait_for
-from .session import descendants
 
 
 def inside(box, area):
@@ -139,21 +138,9 @@ class X11:
         return self.outputs()[0]
 
     def windows(self, title):
-        """The program's visible windows whose title matches the pattern (none yet is not an
-        error). A window is the program's by its _NET_WM_PID (where it has one): mutter 44 and
-        later draw X11 title bars from a client of their own, whose frame window carries the
-        program's title too."""
+        """The visible windows whose title matches the pattern (none yet is not an error)."""
         found = run("xdotool", "search", "--onlyvisible", "--name", title, check=False, text=True)
-        program = self.session.program if self.session else None
-        if program is None:
-            return found.stdout.split()
-        ours = {None, program.pid, *descendants(program.pid)}
-        return [window for window in found.stdout.split() if self.process_of(window) in ours]
-
-    def process_of(self, window):
-        found = run("xprop", "-id", window, "_NET_WM_PID", check=False, text=True).stdout
-        number = re.search(r"= (\d+)", found)
-        return int(number[1]) if number else None
+        return found.stdout.split()
 
     def place(self, window):
         """The window's client area on the screen: x, y, width, height."""
