@@ -1134,6 +1134,7 @@ void TestDeck::languages_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("locales");
     QTest::addColumn<bool>("chinese");
+    // clang-format off
     QTest::newRow("zh_TW") << "zh_TW.UTF-8" << "system" << true;
     QTest::newRow("zh_CN") << "zh_CN.UTF-8" << "system" << true;
     QTest::newRow("en_US") << "en_US.UTF-8" << "system" << false;
@@ -1143,6 +1144,7 @@ void TestDeck::languages_data()
     QTest::newRow("zh_TW not generated") << "zh_TW.UTF-8" << "none" << true;
     QTest::newRow("zh_HK in Big5, not generated") << "zh_HK.BIG5-HKSCS" << "none" << true;
     QTest::newRow("en_GB not generated") << "en_GB.UTF-8" << "none" << false;
+    // clang-format on
 }
 
 void TestDeck::languages()
