@@ -180,7 +180,7 @@ void TestWindowPlacement::scalesAndMaps()
             step = placement.shown(available);
         } else if (kind == QLatin1String("framed")) {
             frameKnown = true;
-            step = placement.framed(available);
+            step = placement.shown(available);
         } else {
             step = placement.entered(available);
         }

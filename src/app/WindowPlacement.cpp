@@ -92,11 +92,6 @@ WindowPlacement::Step WindowPlacement::shown(const QSize &available)
     return take(fittingScale(available), false);
 }
 
-WindowPlacement::Step WindowPlacement::framed(const QSize &available)
-{
-    return take(fittingScale(available), false);
-}
-
 WindowPlacement::Step WindowPlacement::entered(const QSize &available)
 {
     const bool firstTold = !std::exchange(m_screenTold, true);
@@ -159,7 +154,7 @@ void WindowPlacement::follow(QWindow *window)
     if (m_desktop.watchFrame) {
         m_desktop.watchFrame(window, [report, this, watched = QPointer<QWindow>(window)] {
             if (QScreen *screen = watched ? watched->screen() : nullptr)
-                report(framed(freeArea(screen)));
+                report(shown(freeArea(screen)));
         });
     }
 }

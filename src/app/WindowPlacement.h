@@ -84,13 +84,9 @@ public:
     // open on (device-independent pixels, panels left out).
     qreal opening(const QSize &available);
 
-    // The window is shown: its frame may be known now. The scale for the free area of the screen
-    // it is on; the window resizes in place.
+    // The window is shown, or the window system has told its frame anew since: the frame may be
+    // known now. The scale for the free area of the screen it is on; the window resizes in place.
     Step shown(const QSize &available);
-
-    // The window system has told the window's frame anew, now that it is shown: the scale for
-    // the free area of the screen it is on with that frame; the window resizes in place.
-    Step framed(const QSize &available);
 
     // The window system tells that the window is on another screen, with this free area: the
     // screen it really opened on, or one it was moved to. The window is mapped again at most
@@ -101,8 +97,8 @@ public:
     Step entered(const QSize &available);
 
     // Follows `window` from now on: shown() for the screen it is on now, entered() for every
-    // screen the window system tells later, framed() for every frame it tells later. Each
-    // decision is told by `stepped`.
+    // screen the window system tells later, and shown() again for every frame it tells later.
+    // Each decision is told by `stepped`.
     void follow(QWindow *window);
 
 Q_SIGNALS:

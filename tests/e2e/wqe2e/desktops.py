@@ -21,40 +21,29 @@ from .core import Failure, log, output, run, wait_for
 from .display import X11
 from .session import descendants
 
-SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC
+# A private bus's configuration: a system bus anyone may use, or a session bus that starts no
+# service ("bare"): kwin 6 runs Xwayland's session scripts when it starts Xwayland, and
+# at-spi2-core's asks the compositor's session bus for an accessibility bus, starting one there,
+# and publishes it on the X display's root window (AT_SPI_BUS), where the program joins it. The
+# tests' reader is on the accessibility bus of the scenario's own session.
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC
  "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
-  <type>system</type>
+  <type>{type}</type>
   <listen>unix:path={path}</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
-    <allow user="*"/>
-    <allow own="*"/>
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
+{policy}
   </policy>
 </busconfig>
 """
-
-# A session bus that starts no service: kwin 6 runs Xwayland's session scripts when it starts
-# Xwayland, and at-spi2-core's asks the compositor's session bus for an accessibility bus, starting
-# one there, and publishes it on the X display's root window (AT_SPI_BUS), where the program joins
-# it. The tests' reader is on the accessibility bus of the scenario's own session.
-SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC
- "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path={path}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
+BUS_POLICY = {
+    "system": ['<allow user="*"/>', '<allow own="*"/>', '<allow send_destination="*"/>',
+               '<allow receive_sender="*"/>'],
+    "session": ['<allow send_destination="*" eavesdrop="true"/>', '<allow eavesdrop="true"/>',
+                '<allow own="*"/>'],
+}
 
 KDE_PANEL = 44  # Plasma's default panel height at scale 1
 
@@ -67,7 +56,9 @@ def start_bus(session, name, kind):
     if kind in ("system", "bare"):
         config = os.path.join(session.workdir, f"{name}-bus.conf")
         with open(config, "w") as f:
-            f.write((SYSTEM_BUS_CONFIG if kind == "system" else SESSION_BUS_CONFIG).format(path=path))
+            bus_type = "system" if kind == "system" else "session"
+            f.write(BUS_CONFIG.format(type=bus_type, path=path, policy="\n".join(
+                "    " + rule for rule in BUS_POLICY[bus_type])))
         args = ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile"]
     else:
         args = ["dbus-daemon", "--session", "--nofork", "--nopidfile",
