@@ -122,12 +122,49 @@ inside_as_user() {
     say "user: ./run.sh then uses that build and stops at the missing display"
 }
 
+# As a learner installs the package: the .deb that the root half's build makes, installed by apt
+# with --no-install-recommends into a fresh system that has nothing else but an X server. Every
+# library of the programs and of Qt's X11 platform plugin is found, and the window opens.
+inside_installed() {
+    local root=$1 deb output
+    deb=$(cd "$root/tmp" && echo wq-drill_*.deb)
+    in_root "$root" root "export DEBIAN_FRONTEND=noninteractive; apt-get -qq update &&
+        apt-get install -y -qq --no-install-recommends /tmp/$deb xvfb x11-utils" >/dev/null 2>&1 ||
+        die "apt-get install --no-install-recommends /tmp/$deb xvfb x11-utils failed"
+    say "installed: $deb by apt with --no-install-recommends"
+    output=$(in_root "$root" root 'find /usr/lib -path "*/qt6/plugins/platforms/libqxcb.so"')
+    [ -n "$output" ] || die "the installed system has no Qt X11 platform plugin (libqxcb.so)"
+    output=$(in_root "$root" root "ldd /usr/lib/wq-drill/wq-drill /usr/lib/wq-drill/wq-drill-deck $output 2>&1 |
+        grep -e 'not found' -e '^ldd:'") && die "libraries not found:"$'\n'"$output"
+    say "installed: every library of the programs and of Qt's X11 platform plugin is found"
+    # The window, on a private X server: mapped and viewable, its class the program's.
+    output=$(in_root "$root" root '
+        exec 3< <(exec Xvfb -displayfd 1 -screen 0 1366x768x24 -nolisten tcp 2>/tmp/xvfb.log)
+        read -r -t 60 display <&3 || { echo "Xvfb did not start"; cat /tmp/xvfb.log; exit 1; }
+        export DISPLAY=:$display
+        wq-drill >/tmp/drill.log 2>&1 &
+        drill=$!
+        deadline=$((SECONDS + 60))
+        while [ $SECONDS -lt $deadline ] && kill -0 $drill 2>/dev/null; do
+            id=$(xwininfo -root -tree | awk "/\\(\"wq-drill\" /{print \$1; exit}")
+            if [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable; then
+                echo "window $id: $(xwininfo -id "$id" | grep -E "Width|Height" | tr -s " " | tr "\n" " ")"
+                kill $drill; wait $drill; exit 0
+            fi
+            sleep 0.2
+        done
+        echo "no window of wq-drill was mapped; it said:"; cat /tmp/drill.log; exit 1' 2>&1) ||
+        die "the installed drill opened no window:"$'\n'"$output"
+    say "installed: wq-drill opens its window ($output)"
+}
+
 if [ "${1:-}" = --inside ]; then
     root=$2
     mount_system "$root" "$4"
     case $3 in
     root) inside_as_root "$root" ;;
     user) inside_as_user "$root" ;;
+    installed) inside_installed "$root" ;;
     esac
     exit 0
 fi
@@ -218,6 +255,18 @@ root_half() {
     local start=$SECONDS
     unshare --mount --pid --fork --propagation private "$self" --inside "$root_a" root "$archives"
     say "the root checks took $((SECONDS - start)) s"
+    installed_check
+}
+
+# The package the root half's build makes, installed in a system of its own.
+installed_check() {
+    local start=$SECONDS root checkout=/root/$deep/wq-drill
+    root=$(new_root as-installed)
+    chroot "$root_a" /bin/bash -c "cd $checkout && cpack -G DEB --config build/CPackConfig.cmake -B /tmp/deb" \
+        >"$work/cpack.log" 2>&1 </dev/null || { cat "$work/cpack.log"; die "cpack -G DEB failed"; }
+    cp "$root_a"/tmp/deb/wq-drill_*.deb "$root/tmp/"
+    unshare --mount --pid --fork --propagation private "$self" --inside "$root" installed "$archives"
+    say "the installed package's checks took $((SECONDS - start)) s"
 }
 
 user_half() {

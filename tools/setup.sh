@@ -53,12 +53,17 @@ install_packages() {
     "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
-# build_project DIR [cmake options...]: configures DIR once, then builds only what changed.
-build_project() {
+# configure_project DIR [cmake options...]: configures DIR once.
+configure_project() {
     local dir=$1
     shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         cmake -S . -B "$dir" -G Ninja "$@"
     fi
-    cmake --build "$dir"
+}
+
+# build_project DIR [cmake options...]: configures DIR once, then builds only what changed.
+build_project() {
+    configure_project "$@"
+    cmake --build "$1"
 }

@@ -12,7 +12,8 @@ QT_VERSION=${QT_DEB_VERSION%%[+~-]*}
 
 # Only what the drill, the deck maker and their tests use: Core, Gui, Widgets and Test, statically.
 # tabletevent needs the wintab headers Debian strips from the source; androiddeployqt is switched on
-# by a Debian cross patch and is of no use here.
+# by a Debian cross patch and is of no use here. direct2d1_1 is only the Direct2D platform plugin
+# (some 60 of Qt's 1,100 build steps), which nothing here loads: the programs use the windows one.
 QT_CONFIGURE_ARGS=(
     -xplatform win32-g++ -qt-host-path /usr -static -release -optimize-size
     -nomake examples -nomake tests
@@ -20,7 +21,7 @@ QT_CONFIGURE_ARGS=(
     -no-opengl -no-dbus -no-feature-vulkan
     -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
     -no-feature-printsupport -no-feature-tabletevent -no-feature-androiddeployqt
-    -no-feature-pdf
+    -no-feature-pdf -no-feature-direct2d1_1
     -- -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 )
 
