@@ -8,8 +8,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 
-install_packages "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
-
 parts=${WQ_TEST_PARTS:-build fuzzer sanitizer windows}
 for name in $parts; do
     case $name in
@@ -17,6 +15,16 @@ for name in $parts; do
     *) echo "test.sh: WQ_TEST_PARTS names no part \"$name\" (build fuzzer sanitizer windows)" >&2; exit 2 ;;
     esac
 done
+
+install_packages "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+# The Windows packages are made where Debian's Qt is 6.4 (Debian 12), whose Windows tests are
+# proven (docs/windows.md); elsewhere the part is skipped, and MinGW-w64 and Wine are not installed.
+host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+windows_here=no
+case $host_qt in 6.4.*) windows_here=yes ;; esac
+if [ "$windows_here" = yes ] && [[ " $parts " == *" windows "* ]]; then
+    install_packages "${WINDOWS_PACKAGES[@]}"
+fi
 
 verdicts=()
 failed=0
@@ -55,7 +63,7 @@ build_tests() {
     ctest --test-dir build --output-on-failure
 }
 
-# The custom-time fuzzer (clang and libFuzzer, a project of its own) replays its seed corpus.
+# The fuzzers (clang and libFuzzer, a project of its own) replay their seed corpora.
 fuzzer() {
     (cd fuzz && build_project ../build-fuzz -DCMAKE_CXX_COMPILER=clang++)
     ctest --test-dir build-fuzz --output-on-failure
@@ -74,12 +82,8 @@ sanitizer() {
 # its cache, see tools/windows/build.sh) and its tests under Wine. The Windows packages are made
 # with the Qt of Debian 12, which the Windows tests are proven with (docs/windows.md).
 windows() {
-    local qt
-    qt=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-    case $qt in
-    6.4.*) ;;
-    *) skip "the Windows packages are made where Debian's Qt is 6.4 (Debian 12); Qt here is ${qt%%[+~-]*}" ;;
-    esac
+    [ "$windows_here" = yes ] ||
+        skip "the Windows packages are made where Debian's Qt is 6.4 (Debian 12); Qt here is ${host_qt%%[+~-]*}"
     WQ_HOST_BUILD=build tools/windows/build.sh
     ctest --test-dir build-windows --output-on-failure -L windows
 }
