@@ -1,17 +1,4 @@
 #pragma once
-// The program is split in six rooms, each a folder under src/; a room calls only the rooms below
-// it in this list:
-//   app/      this window (Form1): its controls, built from ControlTable, its scale for the screen
-//             it is on, its background, its start-up and the two ways the program ends; main().
-//   deckmaker/ wq-drill-deck, a program of its own: a learner's shape file drawn into a deck.
-//   drill/    the drill itself: state, letter draw, judging keys, countdown and results. It sees
-//             the window only through platform/'s interfaces.
-//   platform/ the thin layer over Qt: the interfaces the drill uses, their widget adapters, and
-//             what the window asks of the window system (the window manager's frame).
-//   pictures/ the deck's facts (Deck.h: letters, picture size, paper), where pictures come from
-//             (the `pic` folder beside the program), how they are read, and what the program tells
-//             the learner at start-up of the pictures it cannot use.
-//   fonts/    the font families the window and the deck are drawn in, and their free stand-ins.
 // Form1 builds the widgets, hands the drill its controls and wires each widget's signal to the
 // drill handler named after it. It holds no drill logic of its own.
 

@@ -13,7 +13,7 @@ namespace wq::app {
 
 // Room for the window system's frame around the client area: a title bar above, thin borders
 // elsewhere. It stands in for the real frame where the window system does not tell that frame
-// before the window is shown (Form1::frame). It is about the tallest title bar of the common
+// before the window is shown (WindowPlacement::frame). It is about the tallest title bar of the common
 // desktops; on a desktop without a window manager it leaves a margin instead.
 inline constexpr QMargins kFrameAllowance(8, 40, 8, 8);
 

@@ -1,19 +1,9 @@
 #pragma once
-// Which of Qt's platform plugins the window is drawn with, where the learner has not chosen one.
-//
-// On a Wayland session of GNOME or KDE Plasma, Qt 6.4 would draw the window natively on Wayland.
-// There it cannot tell how much room the desktop leaves the window: it reports the whole output
-// as free (the top bar and the panel are not left out), it does not take the compositor's bounds
-// for the window (xdg_toplevel.configure_bounds), and on GNOME it draws a title bar of its own
-// whose size is known only once the window is shown. A window sized for the whole output then
-// reaches past the screen's bottom edge. Through the desktop's XWayland the same desktops tell
-// the free area (_NET_WORKAREA) and the frame before the window is shown
-// (_NET_REQUEST_FRAME_EXTENTS), draw their own title bar (without a maximize button for a window
-// that cannot grow) and place the window whole on the screen. So there, and only when the
-// desktop runs XWayland (DISPLAY is set), the drill asks Qt for its X11 plugin.
-//
-// A platform the learner names (QT_QPA_PLATFORM, as tests do with offscreen) always wins, and
-// other desktops (sway, say, whose XWayland tells neither) keep Qt's own choice.
+// Which of Qt's platform plugins the window is drawn with, where the learner has not chosen one:
+// Qt's X11 plugin on a Wayland session of GNOME or KDE Plasma that runs XWayland (DISPLAY set),
+// whose window manager tells the free area and the frame before the window is shown; Qt's own
+// choice everywhere else. A platform the learner names (QT_QPA_PLATFORM) always wins. The
+// measurements behind the choice: docs/window-placement.md.
 
 #include <QByteArray>
 
