@@ -139,7 +139,7 @@ inline double randomFor(char letter)
 
 struct FakeWorld
 {
-    FakeLabel label[7];
+    FakeLabel label1, label2, label3, label4, label5, label6, label7;
     FakeButton command1;
     FakeEditBox text1;
     FakeChoiceList combo1;
@@ -149,11 +149,32 @@ struct FakeWorld
     FakeClock clock;
     ScriptedRandom random;
 
+    // The seven labels in the window's order, Label1 to Label7.
+    QList<FakeLabel *> labels()
+    {
+        return {&label1, &label2, &label3, &label4, &label5, &label6, &label7};
+    }
+
     drill::DrillControls controls(platform::Random &randomSource)
     {
-        return {label[0], label[1], label[2], label[3], label[4], label[5],
-                label[6], command1, text1,    combo1,   image1,   image2,
-                image3,   timer1,   timer2,   dialogs,  clock,    randomSource};
+        return {.label1 = label1,
+                .label2 = label2,
+                .label3 = label3,
+                .label4 = label4,
+                .label5 = label5,
+                .label6 = label6,
+                .label7 = label7,
+                .command1 = command1,
+                .text1 = text1,
+                .combo1 = combo1,
+                .image1 = image1,
+                .image2 = image2,
+                .image3 = image3,
+                .timer1 = timer1,
+                .timer2 = timer2,
+                .dialogs = dialogs,
+                .clock = clock,
+                .random = randomSource};
     }
     drill::DrillControls controls() { return controls(random); }
 };

@@ -326,8 +326,8 @@ void TestDrill::keysAfterPeriodChangeNothing()
     rig.drill.timer2Timer();
     QCOMPARE(rig.tickToEnd(), 2);
     w.text1.value = QStringLiteral("k");
-    const QString label1 = w.label[0].text;
-    const QString label5 = w.label[4].text;
+    const QString label1 = w.label1.text;
+    const QString label5 = w.label5.text;
 
     for (const int key : {kK, kH, kEsc, kShift, kG, kX})
         rig.drill.text1KeyDown(key);
@@ -341,8 +341,8 @@ void TestDrill::keysAfterPeriodChangeNothing()
     QCOMPARE(w.timer2.starts, 2);
     QCOMPARE(w.text1.value, QStringLiteral("k"));
     QCOMPARE(w.dialogs.messages.size(), 1);
-    QCOMPARE(w.label[0].text, label1);
-    QCOMPARE(w.label[4].text, label5);
+    QCOMPARE(w.label1.text, label1);
+    QCOMPARE(w.label5.text, label5);
     QVERIFY(w.command1.enabled);
 }
 
@@ -461,10 +461,10 @@ void TestDrill::keyFloodDoesNotWrap()
     QCOMPARE(w.dialogs.messages.last().text,
              QStringLiteral("---------- TIME OVER ----------\r\n\r\n正確 :  100000\r\n\r\n"
                             "錯誤 :  100000\r\n\r\n速度 : 30.519 字每秒"));
-    QCOMPARE(w.label[3].text, QStringLiteral("正確字數： 100000"));
-    QCOMPARE(w.label[4].text, QStringLiteral("錯誤字數： 100000"));
-    QCOMPARE(w.label[5].text, QStringLiteral("平均速度：30.519 字每秒"));
-    QCOMPARE(w.label[6].text, QStringLiteral("使用時間：3276.7 秒"));
+    QCOMPARE(w.label4.text, QStringLiteral("正確字數： 100000"));
+    QCOMPARE(w.label5.text, QStringLiteral("錯誤字數： 100000"));
+    QCOMPARE(w.label6.text, QStringLiteral("平均速度：30.519 字每秒"));
+    QCOMPARE(w.label7.text, QStringLiteral("使用時間：3276.7 秒"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -484,7 +484,7 @@ void TestDrill::minutePeriodHasSixHundredTicks()
         QVERIFY(!w.command1.enabled);
         rig.drill.timer1Timer();
         ++ticks;
-        steps << w.label[2].text;
+        steps << w.label3.text;
         QCOMPARE(w.text1.focusCalls, ticks);
     }
 
@@ -518,19 +518,19 @@ void TestDrill::statusLabelsChangeOnlyOnTicks()
     script(rig, "gk");
     startMinute(rig);
     rig.drill.timer1Timer();
-    QCOMPARE(w.label[0].text, QStringLiteral("正確 :  0"));
-    QCOMPARE(w.label[1].text, QStringLiteral("錯誤 :  0"));
+    QCOMPARE(w.label1.text, QStringLiteral("正確 :  0"));
+    QCOMPARE(w.label2.text, QStringLiteral("錯誤 :  0"));
 
     rig.drill.text1KeyDown(kG);
     rig.drill.text1KeyDown(kEsc);
-    QCOMPARE(w.label[0].text, QStringLiteral("正確 :  0"));
-    QCOMPARE(w.label[1].text, QStringLiteral("錯誤 :  0"));
-    QCOMPARE(w.label[2].text, QStringLiteral("時間尚餘 : 59.9 秒"));
+    QCOMPARE(w.label1.text, QStringLiteral("正確 :  0"));
+    QCOMPARE(w.label2.text, QStringLiteral("錯誤 :  0"));
+    QCOMPARE(w.label3.text, QStringLiteral("時間尚餘 : 59.9 秒"));
 
     rig.drill.timer1Timer();
-    QCOMPARE(w.label[0].text, QStringLiteral("正確 :  1"));
-    QCOMPARE(w.label[1].text, QStringLiteral("錯誤 :  2"));
-    QCOMPARE(w.label[2].text, QStringLiteral("時間尚餘 : 59.8 秒"));
+    QCOMPARE(w.label1.text, QStringLiteral("正確 :  1"));
+    QCOMPARE(w.label2.text, QStringLiteral("錯誤 :  2"));
+    QCOMPARE(w.label3.text, QStringLiteral("時間尚餘 : 59.8 秒"));
 }
 
 void TestDrill::periodEndShowsSummaryAndResults_data()
@@ -593,7 +593,7 @@ void TestDrill::periodEndShowsSummaryAndResults()
     }
     QString timeLeftWhileOpen;
     w.dialogs.whileOpen = [&](const test::FakeDialogs::Message &) {
-        timeLeftWhileOpen = w.label[2].text;
+        timeLeftWhileOpen = w.label3.text;
     };
     ticked += rig.tickToEnd();
 
@@ -606,8 +606,8 @@ void TestDrill::periodEndShowsSummaryAndResults()
     QCOMPARE(w.dialogs.messages[0].title, QString());
     QCOMPARE(summary.split(QStringLiteral("\r\n")).size(), 7);
     QStringList shown;
-    for (int i = 0; i < 7; ++i)
-        shown << w.label[i].text;
+    for (const test::FakeLabel *label : w.labels())
+        shown << label->text;
     QCOMPARE(shown, labels);
     QVERIFY(w.command1.enabled);
 }
@@ -617,10 +617,10 @@ void TestDrill::summaryOpenKeepsOldResults()
     DrillRig rig(buildDir());
     auto &w = rig.world;
     // The bare headings the window starts with.
-    w.label[3].text = QStringLiteral("正確字數：");
-    w.label[4].text = QStringLiteral("錯誤字數：");
-    w.label[5].text = QStringLiteral("平均速度：");
-    w.label[6].text = QStringLiteral("使用時間：");
+    w.label4.text = QStringLiteral("正確字數：");
+    w.label5.text = QStringLiteral("錯誤字數：");
+    w.label6.text = QStringLiteral("平均速度：");
+    w.label7.text = QStringLiteral("使用時間：");
     script(rig, "gk");
     startSeconds(rig, QStringLiteral("1"));
     rig.drill.text1KeyDown(kG);
@@ -631,8 +631,8 @@ void TestDrill::summaryOpenKeepsOldResults()
     w.dialogs.whileOpen = [&](const test::FakeDialogs::Message &) {
         command1WhileOpen = w.command1.enabled;
         timer1WhileOpen = w.timer1.enabled;
-        for (int i = 3; i < 7; ++i)
-            resultsWhileOpen << w.label[i].text;
+        for (const test::FakeLabel *label : {&w.label4, &w.label5, &w.label6, &w.label7})
+            resultsWhileOpen << label->text;
     };
     QCOMPARE(rig.tickToEnd(), 10);
 
@@ -642,9 +642,9 @@ void TestDrill::summaryOpenKeepsOldResults()
              (QStringList{QStringLiteral("正確字數："), QStringLiteral("錯誤字數："),
                           QStringLiteral("平均速度："), QStringLiteral("使用時間：")}));
     QVERIFY(w.command1.enabled);
-    QCOMPARE(w.label[3].text, QStringLiteral("正確字數： 1"));
-    QCOMPARE(w.label[5].text, QStringLiteral("平均速度：1 字每秒"));
-    QCOMPARE(w.label[6].text, QStringLiteral("使用時間：1 秒"));
+    QCOMPARE(w.label4.text, QStringLiteral("正確字數： 1"));
+    QCOMPARE(w.label6.text, QStringLiteral("平均速度：1 字每秒"));
+    QCOMPARE(w.label7.text, QStringLiteral("使用時間：1 秒"));
 }
 
 void TestDrill::secondStartResetsCountsKeepsResults()
@@ -661,7 +661,7 @@ void TestDrill::secondStartResetsCountsKeepsResults()
                                    QStringLiteral("平均速度：4 字每秒"),
                                    QStringLiteral("使用時間：0.5 秒")};
     const auto results = [&] {
-        return QStringList{w.label[3].text, w.label[4].text, w.label[5].text, w.label[6].text};
+        return QStringList{w.label4.text, w.label5.text, w.label6.text, w.label7.text};
     };
     QCOMPARE(results(), firstResults);
 
@@ -674,12 +674,12 @@ void TestDrill::secondStartResetsCountsKeepsResults()
     QCOMPARE(rig.state().TotalTime, 20);
     QCOMPARE(w.image3.pictureCount, picturesBefore + 1); // a new draw
     QCOMPARE(results(), firstResults);
-    QCOMPARE(w.label[0].text, QStringLiteral("正確 :  2")); // the start leaves the labels alone
+    QCOMPARE(w.label1.text, QStringLiteral("正確 :  2")); // the start leaves the labels alone
 
     rig.drill.text1KeyDown(kH);
     rig.drill.timer1Timer();
-    QCOMPARE(w.label[0].text, QStringLiteral("正確 :  0"));
-    QCOMPARE(w.label[1].text, QStringLiteral("錯誤 :  1"));
+    QCOMPARE(w.label1.text, QStringLiteral("正確 :  0"));
+    QCOMPARE(w.label2.text, QStringLiteral("錯誤 :  1"));
     QCOMPARE(results(), firstResults);
 
     QStringList resultsWhileOpen;
@@ -721,7 +721,7 @@ void TestDrill::periodEndsWhileInformationOpen()
                             "錯誤 :  1\r\n\r\n速度 : 0 字每秒"));
     // Closing the F12 box after the end adds nothing.
     QCOMPARE(rig.state().WrongCount, 1);
-    QCOMPARE(w.label[4].text, QStringLiteral("錯誤字數： 1"));
+    QCOMPARE(w.label5.text, QStringLiteral("錯誤字數： 1"));
     QVERIFY(!w.image2.visible);
     QCOMPARE(w.timer2.starts, 1);
     QCOMPARE(w.text1.value, QStringLiteral("F"));
@@ -831,7 +831,7 @@ void TestDrill::changeTextLeavesTheRestAlone()
     startMinute(rig);
     rig.drill.text1KeyDown(kH);
     rig.drill.timer1Timer();
-    const QString label1 = w.label[0].text;
+    const QString label1 = w.label1.text;
 
     rig.drill.ChangeText();
 
@@ -844,7 +844,7 @@ void TestDrill::changeTextLeavesTheRestAlone()
     QCOMPARE(w.timer2.starts, 1);
     QVERIFY(w.image2.visible);
     QVERIFY(!w.image1.visible);
-    QCOMPARE(w.label[0].text, label1);
+    QCOMPARE(w.label1.text, label1);
     // One re-seed per draw, from the clock.
     QCOMPARE(w.random.seeds.size(), 2);
 }

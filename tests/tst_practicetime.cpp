@@ -168,8 +168,8 @@ void TestPracticeTime::startWithListChoice()
     QVERIFY(w.timer1.enabled);
     QVERIFY(!w.command1.enabled);
     // The start leaves the labels alone: the first tick writes them.
-    for (const test::FakeLabel &label : w.label)
-        QVERIFY(label.text.isEmpty());
+    for (const test::FakeLabel *label : w.labels())
+        QVERIFY(label->text.isEmpty());
 }
 
 void TestPracticeTime::tooLongEntryIsRefused_data()
@@ -224,7 +224,7 @@ void TestPracticeTime::refusedEntryKeepsThePreviousPeriod()
     rig.drill.text1KeyDown(71);
     rig.drill.text1KeyDown(72);
     QCOMPARE(rig.tickToEnd(), 2);
-    const QString label4 = w.label[3].text;
+    const QString label4 = w.label4.text;
     QCOMPARE(label4, QStringLiteral("正確字數： 1"));
 
     // 4000 seconds is refused: the last period's figures stay as they were.
@@ -240,7 +240,7 @@ void TestPracticeTime::refusedEntryKeepsThePreviousPeriod()
     QVERIFY(!w.timer1.enabled);
     QVERIFY(w.command1.enabled);
     QCOMPARE(w.image3.pictureCount, 2);
-    QCOMPARE(w.label[3].text, label4);
+    QCOMPARE(w.label4.text, label4);
 
     // The next click asks again and starts normally.
     rig.drill.command1Click();

@@ -40,13 +40,10 @@ using platform::PictureView;
 struct Form1::Adapters
 {
     explicit Adapters(const Form1 &form)
-        : label{platform::QtLabel(findLabel(form, "Label1")),
-                platform::QtLabel(findLabel(form, "Label2")),
-                platform::QtLabel(findLabel(form, "Label3")),
-                platform::QtLabel(findLabel(form, "Label4")),
-                platform::QtLabel(findLabel(form, "Label5")),
-                platform::QtLabel(findLabel(form, "Label6")),
-                platform::QtLabel(findLabel(form, "Label7"))},
+        : label1(findLabel(form, "Label1")), label2(findLabel(form, "Label2")),
+          label3(findLabel(form, "Label3")), label4(findLabel(form, "Label4")),
+          label5(findLabel(form, "Label5")), label6(findLabel(form, "Label6")),
+          label7(findLabel(form, "Label7")),
           command1(qobject_cast<QPushButton *>(form.control(QStringLiteral("Command1")))),
           text1(qobject_cast<KeyField *>(form.control(QStringLiteral("Text1")))),
           combo1(qobject_cast<QComboBox *>(form.control(QStringLiteral("Combo1")))),
@@ -65,7 +62,7 @@ struct Form1::Adapters
         return qobject_cast<PictureView *>(form.control(QLatin1String(name)));
     }
 
-    platform::QtLabel label[7];
+    platform::QtLabel label1, label2, label3, label4, label5, label6, label7;
     platform::QtButton command1;
     platform::QtEditBox text1;
     platform::QtChoiceList combo1;
@@ -312,10 +309,26 @@ void Form1::createDrill()
     platform::Dialogs &dialogs = *m_services.dialogs;
     platform::Clock &clock = *m_services.clock;
     platform::Random &random = *m_services.random;
-    const drill::DrillControls controls{a.label[0], a.label[1], a.label[2], a.label[3], a.label[4],
-                                        a.label[5], a.label[6], a.command1, a.text1,    a.combo1,
-                                        a.image1,   a.image2,   a.image3,   a.timer1,   a.timer2,
-                                        dialogs,    clock,      random};
+    // By name: the names are the drill's, and C++ takes them only in the order DrillControls
+    // declares them.
+    const drill::DrillControls controls{.label1 = a.label1,
+                                        .label2 = a.label2,
+                                        .label3 = a.label3,
+                                        .label4 = a.label4,
+                                        .label5 = a.label5,
+                                        .label6 = a.label6,
+                                        .label7 = a.label7,
+                                        .command1 = a.command1,
+                                        .text1 = a.text1,
+                                        .combo1 = a.combo1,
+                                        .image1 = a.image1,
+                                        .image2 = a.image2,
+                                        .image3 = a.image3,
+                                        .timer1 = a.timer1,
+                                        .timer2 = a.timer2,
+                                        .dialogs = dialogs,
+                                        .clock = clock,
+                                        .random = random};
     m_drill =
         std::make_unique<drill::Drill>(controls, pictures::PictureFolder(m_services.programFolder));
 }
