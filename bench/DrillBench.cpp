@@ -16,7 +16,7 @@
 #include "app/Fonts.h"
 #include "app/Form1.h"
 #include "drill/LetterTable.h"
-#include "platform/PictureView.h"
+#include "platform/widgets/PictureView.h"
 
 #include <QApplication>
 #include <QComboBox>

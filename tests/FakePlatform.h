@@ -4,7 +4,7 @@
 
 #include "drill/Drill.h"
 #include "pictures/PictureFolder.h"
-#include "platform/Platform.h"
+#include "platform/ports/Platform.h"
 
 #include <QList>
 #include <QStringList>

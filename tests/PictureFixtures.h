@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <QtEndian>
 
-#include "platform/SystemTraits.h"
+#include "SystemTraits.h"
 
 #include <functional>
 #include <utility>
@@ -234,14 +234,14 @@ inline bool makeFixture(const QString &path, const QString &kind)
     if (kind == QLatin1String("folder"))
         return QDir().mkpath(path);
     if (kind == QLatin1String("fifo"))
-        return platform::makeFifo(path);
+        return wq::test::makeFifo(path);
     if (kind == QLatin1String("link to /dev/zero"))
-        return !platform::endlessDevice().isEmpty() && QFile::link(platform::endlessDevice(), path);
+        return !wq::test::endlessDevice().isEmpty() && QFile::link(wq::test::endlessDevice(), path);
     if (kind == QLatin1String("no permission"))
         // Where permissions do not bind this process (root; Windows, which may refuse to take
         // them) the file is simply there to be read.
         return writeFile(path, redBitmap()) &&
-               (QFile::setPermissions(path, {}) || !platform::permissionsBind());
+               (QFile::setPermissions(path, {}) || !wq::test::permissionsBind());
     for (const auto &[name, bytes] : files) {
         if (kind == QLatin1String(name))
             return writeFile(path, bytes());
@@ -273,7 +273,7 @@ inline bool makeDeckFolder(const QString &folder, bool picFolder, const QStringL
 // Whether this process reads a file whatever its permissions say.
 inline bool runningAsRoot()
 {
-    return !platform::permissionsBind();
+    return !wq::test::permissionsBind();
 }
 
 } // namespace wq::test

@@ -5,7 +5,7 @@
 
 #include "app/ControlTable.h"
 #include "app/Fonts.h"
-#include "platform/CaptionLabel.h"
+#include "platform/widgets/CaptionLabel.h"
 
 #include <QTest>
 #include <QTextLayout>

@@ -41,7 +41,7 @@ void TestDeckCheck::checkNamesEachUnusableFileOnceInOrder_data()
     QTest::newRow("bitmaps cut in the header and in the pixels")
         << true << QStringList{"header cut:w.bmp", "pixels cut:b.bmp"}
         << QStringList{"b.bmp:" + kCutShort, "w.bmp:" + kUnreadable};
-    if (wq::platform::systemHasFifos()) {
+    if (wq::test::systemHasFifos()) {
         QTest::newRow("a FIFO and a link to a device, which must not hang")
             << true << QStringList{"fifo:m.bmp", "link to /dev/zero:o.bmp"}
             << QStringList{"m.bmp:" + kNotAFile, "o.bmp:" + kNotAFile};

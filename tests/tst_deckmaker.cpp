@@ -10,7 +10,7 @@
 #include "deckmaker/LookAlike.h"
 #include "deckmaker/ShapePicture.h"
 #include "fonts/FontFamilies.h"
-#include "platform/SystemTraits.h"
+#include "SystemTraits.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -567,25 +567,25 @@ void TestDeck::refusedFolder()
     } else if (kind == QLatin1String("no parent")) {
         folder = dir.filePath(QStringLiteral("nothing/pic"));
     } else if (kind == QLatin1String("proc")) {
-        folder = wq::platform::folderNoOneWritesIn();
+        folder = wq::test::folderNoOneWritesIn();
         if (folder.isEmpty())
             QSKIP("no folder here that no one writes in");
     } else if (kind == QLatin1String("read-only")) {
-        if (!wq::platform::permissionsBind())
+        if (!wq::test::permissionsBind())
             QSKIP("read-only folders take new files here");
         QVERIFY(QDir().mkdir(folder));
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     } else if (kind == QLatin1String("read-only parent")) {
-        if (!wq::platform::permissionsBind())
+        if (!wq::test::permissionsBind())
             QSKIP("read-only folders take new files here");
         QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("locked"))));
         QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
                               QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         folder = dir.filePath(QStringLiteral("locked/pic"));
     } else if (kind == QLatin1String("proc parent")) {
-        if (wq::platform::folderNoOneWritesIn().isEmpty())
+        if (wq::test::folderNoOneWritesIn().isEmpty())
             QSKIP("no folder here that no one writes in");
-        folder = wq::platform::folderNoOneWritesIn() + QStringLiteral("/pic");
+        folder = wq::test::folderNoOneWritesIn() + QStringLiteral("/pic");
     } else if (kind == QLatin1String("unreadable sample")) {
         sample.correctPath = dir.filePath(QStringLiteral("correct.bmp"));
         QVERIFY(QDir().mkdir(sample.correctPath)); // a folder: there, but no file to copy
@@ -894,7 +894,7 @@ void TestDeck::folders_data()
         << "mine: the folder holds other files (「notes.txt」): name a new or empty folder, or "
            "add --force to write among them";
     QTest::newRow("a folder with other files, --force") << "mine" << true << 0 << "wrote 24";
-    if (wq::platform::linksAreSymbolic()) {
+    if (wq::test::linksAreSymbolic()) {
         QTest::newRow("a link among a deck's pictures")
             << "linked" << false << 1 << "the folder holds other files (「a.bmp」)";
         QTest::newRow("a link among a deck's pictures, --force")
@@ -957,7 +957,7 @@ void TestDeck::folders()
     writeFile(QStringLiteral("mine/a.bmp"), "mine");
     writeFile(QStringLiteral("mine/notes.txt"), "mine");
     QVERIFY(QDir().mkdir(QStringLiteral("linked")));
-    if (wq::platform::linksAreSymbolic()) {
+    if (wq::test::linksAreSymbolic()) {
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside.bmp")),
                             QStringLiteral("linked/a.bmp")));
     }
@@ -1152,13 +1152,13 @@ void TestDeck::languages()
     QFETCH(QString, locale);
     QFETCH(QString, locales);
     QFETCH(bool, chinese);
-    if (!wq::platform::languageFromEnvironment())
+    if (!wq::test::languageFromEnvironment())
         chinese = QLocale::system().language() == QLocale::Chinese;
     QTemporaryDir localeFolder;
-    QVERIFY(!wq::platform::languageFromEnvironment() ||
+    QVERIFY(!wq::test::languageFromEnvironment() ||
             QFile::link(QStringLiteral("/usr/lib/locale/C.utf8"),
                         localeFolder.filePath(QStringLiteral("C.utf8"))));
-    if (locales == QLatin1String("generated") && wq::platform::languageFromEnvironment()) {
+    if (locales == QLatin1String("generated") && wq::test::languageFromEnvironment()) {
         // Generated for the test alone, as locale-gen would for the whole system.
         QProcess localedef;
         localedef.start(QStringLiteral("localedef"),
@@ -1296,7 +1296,7 @@ void TestDeck::linesFitTheTerminal()
 // says so and which face it drew in.
 void TestDeck::programWithoutKaiFace()
 {
-    if (!wq::platform::fontsChosenByFontconfig())
+    if (!wq::test::fontsChosenByFontconfig())
         QSKIP("the fonts here are not fontconfig's to choose");
     QTemporaryDir dir;
     const QString shapes = dir.filePath(QStringLiteral("shapes.txt"));

@@ -3,7 +3,7 @@
 
 #include "DeckMakerFixture.h"
 #include "deckmaker/ShapeFile.h"
-#include "platform/SystemTraits.h"
+#include "SystemTraits.h"
 
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -531,11 +531,11 @@ void TestDeckFile::readFile()
     } else if (kind == QLatin1String("folder")) {
         path = dir.path();
     } else if (kind == QLatin1String("fifo")) {
-        if (!wq::platform::systemHasFifos())
+        if (!wq::test::systemHasFifos())
             QSKIP("no named pipes in folders here");
-        QVERIFY(wq::platform::makeFifo(path));
+        QVERIFY(wq::test::makeFifo(path));
     } else if (kind == QLatin1String("device")) {
-        path = wq::platform::endlessDevice();
+        path = wq::test::endlessDevice();
         if (path.isEmpty())
             QSKIP("no endless device here");
     } else if (kind == QLatin1String("huge")) {

@@ -2,7 +2,7 @@
 // choice always wins; GNOME and KDE Wayland sessions with XWayland get the X11 plugin; every
 // other session keeps Qt's own choice.
 
-#include "platform/DesktopPlatform.h"
+#include "platform/window/DesktopPlatform.h"
 
 #include <QHash>
 #include <QTest>

@@ -3,7 +3,7 @@
 
 #include "FakePlatform.h"
 
-#include "platform/QtPlatform.h"
+#include "platform/adapters/QtPlatform.h"
 
 #include <QFile>
 #include <QImage>

@@ -9,7 +9,7 @@
 
 #include "app/Form1.h"
 #include "pictures/PictureFolder.h"
-#include "platform/PictureView.h"
+#include "platform/widgets/PictureView.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -140,10 +140,10 @@ void TestHostilePictures::initTestCase()
     QVERIFY(!jpegClaim.isEmpty());
     QVERIFY(writeFile(letterPath('i'), jpegClaim));
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("pic/k.bmp")));
-    QVERIFY(wq::platform::makeFifo(letterPath('m')));
+    QVERIFY(wq::test::makeFifo(letterPath('m')));
     QVERIFY(writeBitmap(letterPath('n'), 8, 8, grey));
     QVERIFY(QFile::setPermissions(letterPath('n'), QFileDevice::Permissions()));
-    QVERIFY(QFile::link(wq::platform::endlessDevice(), letterPath('o')));
+    QVERIFY(QFile::link(wq::test::endlessDevice(), letterPath('o')));
     QVERIFY(writeFile(letterPath('q'), "This is no picture.\n"));
     // Qt takes a bitmap of up to 16384 pixels a side, which is still too much for the program.
     QVERIFY(writeFile(letterPath('r'), bitmapHeader(16384, 16384) + QByteArray(300, '\x7f')));

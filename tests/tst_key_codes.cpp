@@ -1,7 +1,7 @@
 // Qt's keys turned into the virtual-key codes the drill compares: one code a key, whatever Shift
 // or Caps Lock says.
 
-#include "platform/KeyCodes.h"
+#include "platform/widgets/KeyCodes.h"
 
 #include <QKeyEvent>
 #include <QTest>

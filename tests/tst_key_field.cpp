@@ -1,8 +1,8 @@
 // The key field: it reports every key (Tab, Enter and Space included) without moving the focus
 // while a period runs, lets Tab move the focus otherwise, takes no input method and opens no menu.
 
-#include "platform/KeyCodes.h"
-#include "platform/KeyField.h"
+#include "platform/widgets/KeyCodes.h"
+#include "platform/widgets/KeyField.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -5,7 +5,7 @@
 #include "ModalWatcher.h"
 
 #include "app/Form1.h"
-#include "platform/PictureView.h"
+#include "platform/widgets/PictureView.h"
 
 #include <QComboBox>
 #include <QLabel>

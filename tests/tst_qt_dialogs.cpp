@@ -3,7 +3,7 @@
 
 #include "ModalWatcher.h"
 
-#include "platform/QtPlatform.h"
+#include "platform/adapters/QtPlatform.h"
 
 #include <QTest>
 

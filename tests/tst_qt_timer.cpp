@@ -1,6 +1,6 @@
 // The drill's timers on Qt's: switched on again while on, the interval starts over.
 
-#include "platform/QtPlatform.h"
+#include "platform/adapters/QtPlatform.h"
 
 #include <QTest>
 #include <QTimer>

@@ -13,8 +13,8 @@
 #include "app/Fonts.h"
 #include "app/Form1.h"
 #include "app/WindowScale.h"
-#include "platform/CaptionLabel.h"
-#include "platform/PictureView.h"
+#include "platform/widgets/CaptionLabel.h"
+#include "platform/widgets/PictureView.h"
 
 #include <QApplication>
 #include <QComboBox>

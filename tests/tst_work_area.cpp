@@ -3,7 +3,7 @@
 // window takes: the compositor's where it tells them, Qt's otherwise.
 
 #include "app/WindowPlacement.h"
-#include "platform/WorkArea.h"
+#include "platform/window/WorkArea.h"
 
 #include <QCursor>
 #include <QGuiApplication>

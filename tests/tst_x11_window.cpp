@@ -6,7 +6,7 @@
 
 #include "app/Fonts.h"
 #include "app/Form1.h"
-#include "platform/WindowFrame.h"
+#include "platform/window/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QImage>

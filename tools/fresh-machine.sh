@@ -289,16 +289,32 @@ user) user_half "$archives" ;;
 *)
     # Both: the user half runs beside the root half's long end-to-end tests, which leave the
     # processors idle much of the time, instead of after them. It starts once ./test.sh has
-    # installed its packages (it installs all of them at its start, so its build folder then
-    # appears), which the user half then finds downloaded. apt locks the folder it downloads into
+    # installed its packages, which the user half then finds downloaded: ./test.sh installs them
+    # at its start and then announces its first part ("==== ..."). The root half's output passes
+    # through a relay that, at that line (or at the end, should the root half stop before it),
+    # opens a named pipe the user half's start waits on. apt locks the folder it downloads into
     # and fails at once if another apt holds it, so the user half's apt gets a folder of its own,
     # filled with links to what is already downloaded. Lowest priority, as the root half's work
     # comes first.
-    root_half &
+    installed=$work/packages-installed
+    mkfifo "$installed"
+    relay() {
+        local line announced=no
+        while IFS= read -r line; do
+            printf '%s\n' "$line"
+            if [ "$announced" = no ] && [[ $line == '==== '* ]]; then
+                announced=yes
+                : >"$installed"
+            fi
+        done
+        [ "$announced" = yes ] || : >"$installed"
+    }
+    (
+        set -o pipefail
+        root_half 2>&1 | relay
+    ) &
     root_pid=$!
-    while kill -0 "$root_pid" 2>/dev/null && [ ! -e "$root_a/root/$deep/wq-drill/build/CMakeCache.txt" ]; do
-        sleep 2
-    done
+    cat "$installed" >/dev/null
     user_archives=$work/user-archives
     mkdir -p "$user_archives/partial"
     find "$archives" -maxdepth 1 -name '*.deb' -exec cp -l -t "$user_archives" {} + 2>/dev/null ||

@@ -1,6 +1,6 @@
 #include "Background.h"
 
-#include "platform/ImageMemory.h"
+#include "platform/system/ImageMemory.h"
 
 #include <QImageReader>
 #include <QPainter>

@@ -6,10 +6,10 @@
 
 #include "drill/PracticeTime.h"
 #include "pictures/PictureFolder.h"
-#include "platform/CaptionLabel.h"
-#include "platform/KeyField.h"
-#include "platform/PictureView.h"
-#include "platform/QtPlatform.h"
+#include "platform/widgets/CaptionLabel.h"
+#include "platform/widgets/KeyField.h"
+#include "platform/widgets/PictureView.h"
+#include "platform/adapters/QtPlatform.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>

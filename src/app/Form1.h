@@ -7,7 +7,7 @@
 
 #include "drill/Drill.h"
 #include "pictures/DeckCheck.h"
-#include "platform/Platform.h"
+#include "platform/ports/Platform.h"
 
 #include <QFont>
 #include <QHash>

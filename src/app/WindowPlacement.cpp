@@ -2,8 +2,8 @@
 
 #include "WindowScale.h"
 
-#include "platform/WindowFrame.h"
-#include "platform/WorkArea.h"
+#include "platform/window/WindowFrame.h"
+#include "platform/window/WorkArea.h"
 
 #include <QCursor>
 #include <QGuiApplication>

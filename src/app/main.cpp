@@ -5,9 +5,9 @@
 #include "Fonts.h"
 #include "Form1.h"
 
-#include "platform/Desktop.h"
-#include "platform/DesktopPlatform.h"
-#include "platform/Locale.h"
+#include "platform/system/Desktop.h"
+#include "platform/window/DesktopPlatform.h"
+#include "platform/system/Locale.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -9,7 +9,7 @@
 #include "ShapePicture.h"
 #include "fonts/FontFamilies.h"
 #include "pictures/Deck.h"
-#include "platform/Installation.h"
+#include "platform/system/Installation.h"
 
 #include <QDir>
 #include <QFileInfo>

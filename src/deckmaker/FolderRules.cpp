@@ -2,7 +2,7 @@
 
 #include "DeckText.h"
 #include "pictures/Deck.h"
-#include "platform/Installation.h"
+#include "platform/system/Installation.h"
 
 #include <QDir>
 #include <QFileInfo>

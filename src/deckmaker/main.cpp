@@ -5,9 +5,9 @@
 #include "DeckText.h"
 
 #include "pictures/PictureFolder.h"
-#include "platform/CommandLine.h"
-#include "platform/Desktop.h"
-#include "platform/Locale.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/Desktop.h"
+#include "platform/system/Locale.h"
 
 #include <QGuiApplication>
 

@@ -5,7 +5,7 @@
 // src/platform's interfaces and src/pictures; nothing here touches a widget.
 
 #include "pictures/PictureFolder.h"
-#include "platform/Platform.h"
+#include "platform/ports/Platform.h"
 
 #include <cstdint>
 

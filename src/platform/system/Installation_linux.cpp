@@ -1,4 +1,4 @@
-#include "Installation.h"
+#include "platform/system/Installation.h"
 
 #include <QRegularExpression>
 

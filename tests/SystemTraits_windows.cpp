@@ -1,6 +1,6 @@
 #include "SystemTraits.h"
 
-namespace wq::platform {
+namespace wq::test {
 
 // Windows' named pipes live in a namespace of their own (\\.\pipe\), never in a folder.
 bool systemHasFifos()
@@ -43,4 +43,4 @@ bool languageFromEnvironment()
     return false;
 }
 
-} // namespace wq::platform
+} // namespace wq::test

@@ -1,4 +1,4 @@
-#include "KeyCodes.h"
+#include "platform/widgets/KeyCodes.h"
 
 #include <QKeyEvent>
 

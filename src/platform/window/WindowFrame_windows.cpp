@@ -1,4 +1,4 @@
-#include "WindowFrame.h"
+#include "platform/window/WindowFrame.h"
 
 namespace wq::platform {
 

@@ -1,4 +1,4 @@
-#include "Desktop.h"
+#include "platform/system/Desktop.h"
 
 #include <QByteArray>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // clock and QRandomGenerator. Each adapter only forwards to the object it wraps and does not
 // own it.
 
-#include "Platform.h"
+#include "platform/ports/Platform.h"
 
 #include <QRandomGenerator>
 

@@ -1,7 +1,7 @@
-#include "QtPlatform.h"
+#include "platform/adapters/QtPlatform.h"
 
-#include "KeyField.h"
-#include "PictureView.h"
+#include "platform/widgets/KeyField.h"
+#include "platform/widgets/PictureView.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

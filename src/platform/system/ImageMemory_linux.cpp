@@ -1,4 +1,4 @@
-#include "ImageMemory.h"
+#include "platform/system/ImageMemory.h"
 
 #include <sys/mman.h>
 

@@ -1,4 +1,4 @@
-#include "CaptionLabel.h"
+#include "platform/widgets/CaptionLabel.h"
 
 #include <QPainter>
 #include <QTextLayout>

@@ -1,4 +1,4 @@
-#include "WorkArea.h"
+#include "platform/window/WorkArea.h"
 
 namespace wq::platform {
 

@@ -1,4 +1,4 @@
-#include "WorkArea.h"
+#include "platform/window/WorkArea.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>

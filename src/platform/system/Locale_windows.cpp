@@ -1,4 +1,4 @@
-#include "Locale.h"
+#include "platform/system/Locale.h"
 
 namespace wq::platform {
 

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace wq::platform {
+namespace wq::test {
 
 bool systemHasFifos()
 {
@@ -47,4 +47,4 @@ bool languageFromEnvironment()
     return true;
 }
 
-} // namespace wq::platform
+} // namespace wq::test

@@ -1,4 +1,4 @@
-#include "DesktopPlatform.h"
+#include "platform/window/DesktopPlatform.h"
 
 #include <QByteArrayList>
 #include <QtGlobal>

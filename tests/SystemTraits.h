@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace wq::platform {
+namespace wq::test {
 
 // Whether named pipes (FIFOs) can be made in a folder; makeFifo() makes one at `path`.
 bool systemHasFifos();
@@ -34,4 +34,4 @@ bool linksAreSymbolic();
 // rather than from the user's settings, which the environment does not change (Windows).
 bool languageFromEnvironment();
 
-} // namespace wq::platform
+} // namespace wq::test

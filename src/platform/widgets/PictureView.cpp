@@ -1,4 +1,4 @@
-#include "PictureView.h"
+#include "platform/widgets/PictureView.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "KeyField.h"
+#include "platform/widgets/KeyField.h"
 
-#include "KeyCodes.h"
+#include "platform/widgets/KeyCodes.h"
 
 #include <QKeyEvent>
 
