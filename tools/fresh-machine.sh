@@ -3,14 +3,16 @@
 # minimal Debian systems (debootstrap --variant=minbase) that hold nothing but a clone of the
 # committed main branch, of this machine's release or of the one WQ_FRESH_RELEASE names
 # (bookworm for Debian 12, trixie for Debian 13); WQ_FRESH_PARTS (./test.sh's WQ_TEST_PARTS)
-# runs only some of ./test.sh's parts:
+# runs only some of ./test.sh's parts, and WQ_FRESH_GENERATOR the CMake generator they build with
+# (CMake's default, Unix Makefiles, where CI names it; Ninja otherwise):
 #   1. as root, with no standard input and a clean environment: ./test.sh passes, nothing it
 #      started is still running afterwards, and ./run.sh without a display prints its one line
-#      and exits non-zero;
+#      and exits non-zero; then, in a fresh system of its own, the Debian package that build
+#      makes, installed by apt with --no-install-recommends: every library is found and the
+#      installed drill opens its window on Xvfb;
 #   2. in a second fresh system, as an ordinary user without sudo: ./run.sh prints the exact
 #      apt-get line and stops; that line, run as root, installs what ./run.sh needs, after which
-#      the user builds with CMake's default generator (cmake -S . -B build && cmake --build build
-#      -j2) and ./run.sh uses that build and stops at the missing display.
+#      ./run.sh builds the drill and stops at the missing display.
 # Both halves run at once, the second once the first has installed its packages.
 # `fresh-machine.sh root` or `fresh-machine.sh user` runs only that half.
 # Needs root (it builds chroots in a private mount and process namespace). The minimal system is
@@ -24,6 +26,8 @@ self="$repo/tools/fresh-machine.sh"
 host_suite=$(. /etc/os-release && printf '%s' "${VERSION_CODENAME:-bookworm}")
 suite=${WQ_FRESH_RELEASE:-$host_suite}
 test_parts=${WQ_FRESH_PARTS:-}
+# The generator the root half's ./test.sh builds with (CMAKE_GENERATOR), Ninja where empty.
+generator=${WQ_FRESH_GENERATOR:-}
 user=learner
 # The clone sits in a folder more than 150 characters deep (for root: /root/<this>/wq-drill), as a
 # learner's clone may: a library leak once appeared only under long paths.
@@ -71,7 +75,8 @@ in_root() {
 inside_as_root() {
     local root=$1 status output
     local run=./test.sh
-    [ -z "$test_parts" ] || run="WQ_TEST_PARTS='$test_parts' ./test.sh"
+    [ -z "$test_parts" ] || run="WQ_TEST_PARTS='$test_parts' $run"
+    [ -z "$generator" ] || run="CMAKE_GENERATOR='$generator' $run"
     say "root: $run"
     if ! in_root "$root" root "cd ~/$deep/wq-drill && $run"; then
         die "./test.sh failed on a fresh $suite system"
@@ -108,18 +113,14 @@ inside_as_user() {
     # The printed line is the one to follow: as root it installs everything ./run.sh needs.
     in_root "$root" root "export DEBIAN_FRONTEND=noninteractive; $(printf '%s\n' "$output" | tail -n1)" >/dev/null ||
         die "the printed apt-get line failed as root"
-    # The build as contributors and packagers type it, with CMake's default generator (the set-up
-    # uses Ninja); ./run.sh then finds build/ made and has nothing left to build.
-    output=$(in_root "$root" "$user" "cd ~/$deep/wq-drill && cmake -S . -B build && cmake --build build -j2" 2>&1) ||
-        die "cmake -S . -B build && cmake --build build -j2 failed:"$'\n'"$(printf '%s\n' "$output" | tail -n 30)"
-    grep -qx 'CMAKE_GENERATOR:INTERNAL=Unix Makefiles' "$root/home/$user/$deep/wq-drill/build/CMakeCache.txt" ||
-        die "cmake -S . -B build did not use the default generator, Unix Makefiles"
-    say "user: cmake -S . -B build && cmake --build build -j2 builds with Unix Makefiles"
+    # Then ./run.sh again, as the learner runs it: it installs nothing, builds the drill and stops
+    # at the missing display, its own words one line on standard error.
     status=0
     output=$(in_root "$root" "$user" "cd ~/$deep/wq-drill && ./run.sh" 2>&1 >/dev/null) || status=$?
-    [ "$status" -ne 0 ] && [[ $output == *"no display"* ]] ||
-        die "after the default-generator build, the user's ./run.sh printed (exit status $status):"$'\n'"$output"
-    say "user: ./run.sh then uses that build and stops at the missing display"
+    [ "$status" -ne 0 ] && [ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] && [[ $output == *"no display"* ]] ||
+        die "after the apt-get line, the user's ./run.sh said (exit status $status):"$'\n'"$output"
+    [ -x "$root/home/$user/$deep/wq-drill/build/wq-drill" ] || die "the user's ./run.sh built no build/wq-drill"
+    say "user: ./run.sh then builds the drill and stops at the missing display: $output"
 }
 
 # As a learner installs the package: the .deb that the root half's build makes, installed by apt

@@ -53,17 +53,19 @@ install_packages() {
     "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
-# configure_project DIR [cmake options...]: configures DIR once.
+# configure_project DIR [cmake options...]: configures DIR once, with Ninja unless CMAKE_GENERATOR
+# names another generator (CI builds one release's folders with Unix Makefiles, CMake's default).
 configure_project() {
-    local dir=$1
+    local dir=$1 generator=(-G Ninja)
     shift
+    [ -z "${CMAKE_GENERATOR:-}" ] || generator=()
     if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S . -B "$dir" -G Ninja "$@"
+        cmake -S . -B "$dir" "${generator[@]}" "$@"
     fi
 }
 
 # build_project DIR [cmake options...]: configures DIR once, then builds only what changed.
 build_project() {
     configure_project "$@"
-    cmake --build "$1"
+    cmake --build "$1" --parallel "$(nproc)"
 }
