@@ -10,8 +10,8 @@ TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick file
                dbus at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
                desktop-file-utils dpkg-dev clang libclang-rt-dev
                lintian appstream # the Debian package's own checks; its AppStream file's
-               fonts-dejavu-core # tst_deckmaker: Hebrew and braille from a fallback face
-               locales # tst_deckmaker: a Chinese locale generated for the test (localedef)
+               fonts-dejavu-core # tst_shape_picture: Hebrew and braille from a fallback face
+               locales # tst_deck_program: a Chinese locale generated for the test (localedef)
                libxdamage-dev # bench/ start-up probe
                openbox     # e2e: a window manager's frame
                python3-xlib x11-xserver-utils # e2e: a panel (tests/e2e/wqe2e/x11_panel.py), xrandr

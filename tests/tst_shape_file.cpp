@@ -2,8 +2,8 @@
 // way a file is refused, with the line it names.
 
 #include "DeckMakerFixture.h"
-#include "deckmaker/ShapeFile.h"
 #include "SystemTraits.h"
+#include "deckmaker/ShapeFile.h"
 
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -12,11 +12,10 @@
 #include <cstring>
 #include <functional>
 
-
 using namespace wq::deckmaker;
 using namespace wq::deckmaker::test;
 
-class TestDeckFile : public QObject
+class TestShapeFile : public QObject
 {
     Q_OBJECT
 
@@ -30,13 +29,11 @@ private Q_SLOTS:
     void everyProblemInLineOrder();
     void badLineStillGivesItsLetter_data();
     void badLineStillGivesItsLetter();
-    void utf8Check_data();
-    void utf8Check();
     void readFile_data();
     void readFile();
 };
 
-void TestDeckFile::accepted_data()
+void TestShapeFile::accepted_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QChar>("letter");
@@ -72,7 +69,7 @@ void TestDeckFile::accepted_data()
         << shapeFile({}, "# \x07\x1B[31m \u200F\n") << QChar(u'a') << QStringList{"春"};
 }
 
-void TestDeckFile::accepted()
+void TestShapeFile::accepted()
 {
     QFETCH(QByteArray, text);
     QFETCH(QChar, letter);
@@ -88,7 +85,7 @@ void TestDeckFile::accepted()
     QVERIFY(found->line > 0);
 }
 
-void TestDeckFile::refused_data()
+void TestShapeFile::refused_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("line");
@@ -181,7 +178,7 @@ void TestDeckFile::refused_data()
         << shapeFile({{'m', "m " + QByteArray(1024 * 1024, 'a')}}) << 13 << "line too long";
 }
 
-void TestDeckFile::refused()
+void TestShapeFile::refused()
 {
     QFETCH(QByteArray, text);
     QFETCH(int, line);
@@ -240,7 +237,7 @@ const QByteArray kGb18030Shapes =
 
 // Files as learners have them, each with what must come of it: the shapes read for one letter,
 // or the problems (how many, the first one's line and text), and any note.
-void TestDeckFile::learnerFiles_data()
+void TestShapeFile::learnerFiles_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QChar>("letter"); // accepted: this letter's shapes are `shapes`
@@ -397,7 +394,7 @@ void TestDeckFile::learnerFiles_data()
             "U+200F RIGHT-TO-LEFT MARK");
 }
 
-void TestDeckFile::learnerFiles()
+void TestShapeFile::learnerFiles()
 {
     QFETCH(QByteArray, text);
     QFETCH(QChar, letter);
@@ -430,7 +427,7 @@ void TestDeckFile::learnerFiles()
     }
 }
 
-void TestDeckFile::everyProblemInLineOrder()
+void TestShapeFile::everyProblemInLineOrder()
 {
     const QByteArray text = shapeFile({{'b', "b"}, {'d', "1 冬"}, {'q', ""}}, "a 甲\n");
     const ShapeFile file = parseShapes(text);
@@ -442,7 +439,7 @@ void TestDeckFile::everyProblemInLineOrder()
     QVERIFY(file.problems.back().text.contains(QLatin1String("letter(s) d, q")));
 }
 
-void TestDeckFile::badLineStillGivesItsLetter_data()
+void TestShapeFile::badLineStillGivesItsLetter_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::newRow("not UTF-8") << QByteArray("t \xB5");
@@ -461,7 +458,7 @@ void TestDeckFile::badLineStillGivesItsLetter_data()
 
 // A refused line that plainly starts with its letter gives that one problem, and the letter is
 // not also reported missing.
-void TestDeckFile::badLineStillGivesItsLetter()
+void TestShapeFile::badLineStillGivesItsLetter()
 {
     QFETCH(QByteArray, line);
     const ShapeFile file = parseShapes(shapeFile({{'t', line}}));
@@ -469,32 +466,7 @@ void TestDeckFile::badLineStillGivesItsLetter()
     QCOMPARE(file.problems.front().line, 20);
 }
 
-void TestDeckFile::utf8Check_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<qsizetype>("invalidAt");
-
-    QTest::newRow("ASCII") << QByteArray("abc") << qsizetype(-1);
-    QTest::newRow("two, three and four bytes")
-        << QByteArray("\xC3\xA9\xE6\x98\xA5\xF0\xA0\x80\x80") << qsizetype(-1);
-    QTest::newRow("highest code point") << QByteArray("\xF4\x8F\xBF\xBF") << qsizetype(-1);
-    QTest::newRow("lone continuation byte") << QByteArray("a\x80") << qsizetype(1);
-    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << qsizetype(0);
-    QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF") << qsizetype(0);
-    QTest::newRow("surrogate") << QByteArray("ab\xED\xBF\xBF") << qsizetype(2);
-    QTest::newRow("lead byte F5") << QByteArray("\xF5\x80\x80\x80") << qsizetype(0);
-    QTest::newRow("cut short") << QByteArray("\xE6\x98") << qsizetype(0);
-    QTest::newRow("continuation missing") << QByteArray("\xE6\x41\x41") << qsizetype(0);
-}
-
-void TestDeckFile::utf8Check()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(qsizetype, invalidAt);
-    QCOMPARE(firstInvalidUtf8(bytes), invalidAt);
-}
-
-void TestDeckFile::readFile_data()
+void TestShapeFile::readFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message"); // empty: read and parsed
@@ -514,7 +486,7 @@ void TestDeckFile::readFile_data()
                                          << "file too large";
 }
 
-void TestDeckFile::readFile()
+void TestShapeFile::readFile()
 {
     QFETCH(QString, kind);
     QFETCH(QString, message);
@@ -555,5 +527,5 @@ void TestDeckFile::readFile()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDeckFile)
-#include "tst_deckmaker_file.moc"
+QTEST_GUILESS_MAIN(TestShapeFile)
+#include "tst_shape_file.moc"
