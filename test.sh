@@ -59,13 +59,13 @@ trap 'rm -f "$skip_reason"' EXIT
 skip() { printf '%s' "$*" >"$skip_reason"; exit 77; }
 
 build_tests() {
-    build_project build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build_project default build
     ctest --test-dir build --output-on-failure
 }
 
 # The fuzzers (clang and libFuzzer, a project of its own) replay their seed corpora.
 fuzzer() {
-    (cd fuzz && build_project ../build-fuzz -DCMAKE_CXX_COMPILER=clang++)
+    (cd fuzz && build_project fuzz ../build-fuzz)
     ctest --test-dir build-fuzz --output-on-failure
 }
 
@@ -74,7 +74,7 @@ fuzzer() {
 # run in the normal build only.
 sanitizer() {
     export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-    build_project build-asan -DWQ_SANITIZE=ON -DWQ_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    build_project asan build-asan
     ctest --test-dir build-asan --output-on-failure -LE e2e
 }
 

@@ -17,7 +17,7 @@ options=("$@")
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++
+    cmake -S fuzz --preset fuzz -G Ninja -B "$build"
 fi
 cmake --build "$build"
 mkdir -p "$build/corpus/$name"

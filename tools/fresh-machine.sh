@@ -253,10 +253,21 @@ clone_into() {
 }
 
 root_half() {
-    local start=$SECONDS
-    unshare --mount --pid --fork --propagation private "$self" --inside "$root_a" root "$archives"
-    say "the root checks took $((SECONDS - start)) s"
-    installed_check
+    local start=$SECONDS early
+    local inside=(unshare --mount --pid --fork --propagation private "$self" --inside "$root_a" root "$archives")
+    early=$(printf '%s\n' $test_parts | grep -vx windows | paste -sd ' ' || true)
+    if [[ " $test_parts " == *" windows "* && -n $early ]]; then
+        # The Windows part waits for Qt for Windows, which CI builds beside at the lowest priority:
+        # the installed package is checked before that part, in that wait, rather than after it.
+        WQ_FRESH_PARTS=$early "${inside[@]}"
+        installed_check
+        WQ_FRESH_PARTS=windows "${inside[@]}"
+        say "the root checks took $((SECONDS - start)) s"
+    else
+        "${inside[@]}"
+        say "the root checks took $((SECONDS - start)) s"
+        installed_check
+    fi
 }
 
 # The package the root half's build makes, installed in a system of its own.

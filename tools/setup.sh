@@ -53,19 +53,20 @@ install_packages() {
     "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
-# configure_project DIR [cmake options...]: configures DIR once, with Ninja unless CMAKE_GENERATOR
-# names another generator (CI builds one release's folders with Unix Makefiles, CMake's default).
+# configure_project PRESET DIR: configures the build folder DIR once, from CMakePresets.json's
+# PRESET (in the current folder), with Ninja unless CMAKE_GENERATOR names another generator (CI
+# builds one release's folders with Unix Makefiles, CMake's default).
 configure_project() {
-    local dir=$1 generator=(-G Ninja)
-    shift
+    local preset=$1 dir=$2 generator=(-G Ninja)
     [ -z "${CMAKE_GENERATOR:-}" ] || generator=()
     if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S . -B "$dir" "${generator[@]}" "$@"
+        cmake --preset "$preset" "${generator[@]}"
     fi
 }
 
-# build_project DIR [cmake options...]: configures DIR once, then builds only what changed.
+# build_project PRESET DIR [cmake --build options...]: configures DIR once, then builds only what
+# changed.
 build_project() {
-    configure_project "$@"
-    cmake --build "$1" --parallel "$(nproc)"
+    configure_project "$1" "$2"
+    cmake --build "$2" --parallel "$(nproc)" "${@:3}"
 }

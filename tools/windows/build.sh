@@ -29,8 +29,7 @@ timed() {
 host=${WQ_HOST_BUILD:-build-windows-host}
 host_generators() {
     if [ ! -f "$host/CMakeCache.txt" ]; then
-        cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DWQ_BUILD_TESTS=OFF -DWQ_BUILD_BENCH=OFF >/dev/null
+        cmake --preset windows-host -G Ninja -B "$host" >/dev/null
     fi
     cmake --build "$host" --target make_deck make_background make_icon wq-drill
 }
@@ -43,11 +42,8 @@ cross_build() {
         rm -rf build-windows
     fi
     if [ ! -f build-windows/CMakeCache.txt ]; then
-        cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_STRIP=/usr/bin/x86_64-w64-mingw32-strip \
-            -DWQ_HOST_GENERATORS="$PWD/$host/wq-host-generators.cmake" \
-            -DWQ_NATIVE_BUILD="$PWD/$host" \
-            -DWQ_QT_DEB_VERSION="$QT_DEB_VERSION" -DWQ_BUILD_BENCH=OFF >/dev/null
+        WQ_WINDOWS_QT_PREFIX=$WINDOWS_QT_PREFIX WQ_HOST_BUILD_DIR=$(realpath "$host") \
+            WQ_QT_DEB_VERSION=$QT_DEB_VERSION cmake --preset windows -G Ninja >/dev/null
     fi
     cmake --build build-windows
 }
