@@ -1,32 +1,16 @@
-# wq_deck_facts(GENERATED_DIR): reads Deck.facts ("name = value" lines) into WQ_DECK_<name> in the
+# wq_deck_facts(GENERATED_DIR): reads Deck.facts (wq_read_facts) into WQ_DECK_<name> in the
 # caller's scope, with blanks in the name as underscores, and writes GENERATED_DIR/pictures/DeckFacts.h
 # for the programs. Included by the program's build and by the fuzzers' project.
 set(WQ_DECK_FACTS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Facts.cmake)
+
 function(wq_deck_facts generated)
   set(deck_facts ${WQ_DECK_FACTS_DIR}/Deck.facts)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${deck_facts})
-  file(STRINGS ${deck_facts} lines ENCODING UTF-8)
-  foreach(line IN LISTS lines)
-    string(STRIP "${line}" line)
-    if(line STREQUAL "" OR line MATCHES "^#")
-      continue()
-    endif()
-    string(FIND "${line}" "=" equals)
-    if(equals LESS 1)
-      message(FATAL_ERROR "${deck_facts}: not a \"name = value\" line: ${line}")
-    endif()
-    string(SUBSTRING "${line}" 0 ${equals} name)
-    math(EXPR equals "${equals} + 1")
-    string(SUBSTRING "${line}" ${equals} -1 value)
-    string(STRIP "${name}" name)
-    string(STRIP "${value}" value)
-    string(REPLACE " " "_" name "${name}")
-    set(WQ_DECK_${name} "${value}")
-  endforeach()
+  wq_read_facts(${deck_facts} WQ_DECK)
   foreach(name letters letter_file_ending correct_file incorrect_file feedback_picture_size)
-    if(NOT DEFINED WQ_DECK_${name} OR WQ_DECK_${name} MATCHES "[\"\\\\]")
-      message(FATAL_ERROR "${deck_facts}: no plain value for ${name}")
+    if(NOT DEFINED WQ_DECK_${name})
+      message(FATAL_ERROR "${deck_facts}: no ${name}")
     endif()
   endforeach()
   separate_arguments(size UNIX_COMMAND "${WQ_DECK_feedback_picture_size}")
