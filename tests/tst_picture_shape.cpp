@@ -82,8 +82,8 @@ void TestPictureShape::read_data()
     QTest::newRow("4097 high") << encoded(picture(1, 4097), "PNG") << QSize()
                                << "is 1 × 4097 pixels, more than 4096 on a side" << kInk;
     QTest::newRow("a BMP that says it is 8000 × 8000, with no pixels")
-        << bmpHeader(8000, 8000) << QSize()
-        << "is 8000 × 8000 pixels, more than 4096 on a side" << kInk;
+        << bmpHeader(8000, 8000) << QSize() << "is 8000 × 8000 pixels, more than 4096 on a side"
+        << kInk;
     QTest::newRow("text, not a picture")
         << QByteArray("not a picture") << QSize() << "cannot read the picture " << kInk;
     QTest::newRow("a PNG cut in half")
@@ -102,9 +102,12 @@ void TestPictureShape::read()
     QFETCH(QString, error);
     QFETCH(QRgb, colour);
     QTemporaryDir dir;
-    // Named as its format is, as a learner names a picture.
-    const QString path = dir.filePath(bytes.startsWith("BM") ? QStringLiteral("shape.bmp")
-                                                             : QStringLiteral("shape.png"));
+    // In a folder whose name has per cent signs, which a message shows as they are; named as its
+    // format is, as a learner names a picture.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("100%1 %2")));
+    const QString path =
+        dir.filePath(bytes.startsWith("BM") ? QStringLiteral("100%1 %2/shape.bmp")
+                                            : QStringLiteral("100%1 %2/shape.png"));
     if (bytes == "folder") {
         QVERIFY(QDir().mkdir(path));
     } else if (bytes != "missing") {

@@ -117,6 +117,14 @@ void TestShapeFile::refused_data()
         << shapeFile({}, "ab 夏\n") << 25 << "unknown key 「ab」: put a blank between the letter a";
     QTest::newRow("letter and shape without a blank")
         << shapeFile({{'f', "f南"}}) << 6 << "put a blank between the letter f and its shapes";
+    // The learner's text goes into a message whole: a %2 in it is not a place for the next value.
+    QTest::newRow("a per cent sign and digit run into the letter")
+        << shapeFile({{'f', "f%2 南"}}) << 6
+        << "unknown key 「f%2」: put a blank between the letter f and its shapes";
+    QTest::newRow("a shape with per cent signs on two keys")
+        << shapeFile({{'a', "a %1%2"}, {'b', "b %1%2"}}) << 2
+        << "shape 「%1%2」 is on letter a (line 1) and letter b (line 2): each shape belongs to "
+           "one key";
     QTest::newRow("a letter with no shape")
         << shapeFile({{'g', "g"}}) << 7 << "letter g has no shape";
     QTest::newRow("a letter followed by blanks only")

@@ -8,7 +8,7 @@ QString formatProblem(const QString &fileName, const DeckProblem &problem)
 {
     if (problem.line <= 0)
         return fileName + QLatin1String(": ") + problem.text;
-    return QStringLiteral("%1:%2: %3").arg(fileName).arg(problem.line).arg(problem.text);
+    return QStringLiteral("%1:%2: %3").arg(fileName, QString::number(problem.line), problem.text);
 }
 
 QString codePointText(char32_t codePoint)

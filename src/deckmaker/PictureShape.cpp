@@ -17,10 +17,8 @@ PictureShape readPictureShape(const QString &path)
         (size.width() > kMaxShapePictureSide || size.height() > kMaxShapePictureSide))
         return {{},
                 DeckText::tr("the picture %1 is %2 × %3 pixels, more than %4 on a side")
-                    .arg(path)
-                    .arg(size.width())
-                    .arg(size.height())
-                    .arg(kMaxShapePictureSide)};
+                    .arg(path, QString::number(size.width()), QString::number(size.height()),
+                         QString::number(kMaxShapePictureSide))};
     QImage image = reader.read();
     if (image.isNull())
         return {{}, DeckText::tr("cannot read the picture %1: %2").arg(path, reader.errorString())};

@@ -323,8 +323,7 @@ void Parser::parseLine(int number, QString text)
     if (!key->rest.isEmpty() && !key->marked) {
         refuse(number, DeckText::tr("unknown key %1: put a blank between the letter %2 and its "
                                     "shapes")
-                           .arg(quoted(shownKey))
-                           .arg(key->letter));
+                           .arg(quoted(shownKey), QString(QLatin1Char(key->letter))));
         noteKey(number, found.front());
         return;
     }
@@ -470,13 +469,12 @@ void Parser::saySharedShapes()
             if (found == owner.constEnd()) {
                 owner.insert(shape, &letter);
             } else if ((*found)->letter != letter.letter) {
-                refuse(letter.line, DeckText::tr("shape %1 is on letter %2 (line %3) and letter "
-                                                 "%4 (line %5): each shape belongs to one key")
-                                        .arg(quoted(shape))
-                                        .arg((*found)->letter)
-                                        .arg((*found)->line)
-                                        .arg(letter.letter)
-                                        .arg(letter.line));
+                refuse(letter.line,
+                       DeckText::tr("shape %1 is on letter %2 (line %3) and letter "
+                                    "%4 (line %5): each shape belongs to one key")
+                           .arg(quoted(shape), QString(QLatin1Char((*found)->letter)),
+                                QString::number((*found)->line),
+                                QString(QLatin1Char(letter.letter)), QString::number(letter.line)));
             }
         }
     }
