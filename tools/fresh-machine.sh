@@ -259,10 +259,13 @@ root_half() {
     if [[ " $test_parts " == *" windows "* && -n $early ]]; then
         # The Windows part waits for Qt for Windows, which CI builds beside at the lowest priority:
         # the installed package is checked before that part, in that wait, rather than after it.
-        WQ_FRESH_PARTS=$early "${inside[@]}"
-        installed_check
-        WQ_FRESH_PARTS=windows "${inside[@]}"
+        # A failed part stops nothing after it, as in ./test.sh: every check says its verdict.
+        local status=0
+        WQ_FRESH_PARTS=$early "${inside[@]}" || status=1
+        (installed_check) || status=1
+        WQ_FRESH_PARTS=windows "${inside[@]}" || status=1
         say "the root checks took $((SECONDS - start)) s"
+        [ "$status" -eq 0 ] || die "the root half failed (the lines above say where)"
     else
         "${inside[@]}"
         say "the root checks took $((SECONDS - start)) s"
